@@ -1,0 +1,54 @@
+// Parsing and lookup of frame lists.
+#include "shell/headless/frame_list.h"
+
+namespace headless {
+
+namespace {
+
+bool parseFrameNumber(std::string_view text, uint64_t& value) {
+    if (text.empty() || text.size() > 10) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    return value >= 1 && value <= 0xFFFFFFFFull;
+}
+
+}  // namespace
+
+bool FrameList::contains(uint64_t frame) const {
+    for (const FrameRange& r : ranges)
+        if (frame >= r.first && frame <= r.last) return true;
+    return false;
+}
+
+bool parseFrameList(std::string_view text, FrameList& list, std::string& error) {
+    list.ranges.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) comma = text.size();
+        const std::string_view item = text.substr(start, comma - start);
+        const size_t dash = item.find('-');
+        FrameRange r{};
+        bool ok;
+        if (dash == std::string_view::npos) {
+            ok = parseFrameNumber(item, r.first);
+            r.last = r.first;
+        } else {
+            ok = parseFrameNumber(item.substr(0, dash), r.first) &&
+                 parseFrameNumber(item.substr(dash + 1), r.last) && r.first <= r.last;
+        }
+        if (!ok) {
+            error = "bad frame list item \"" + std::string(item) +
+                    "\" (expected N or FIRST-LAST, positive whole numbers)";
+            return false;
+        }
+        list.ranges.push_back(r);
+        start = comma + 1;
+    }
+    return true;
+}
+
+}  // namespace headless

@@ -1,0 +1,126 @@
+// The headless backend: no window. Key events come from a script, frames go to the trace, the
+// dumps and the video, and pauses move a virtual clock unless real time is asked for.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+#include "shell/headless/image_files.h"
+#include "shell/headless/session.h"
+#include "shell/headless/sha256.h"
+#include "shell/keys.h"
+#include "shell/platform.h"
+#include "shell/screen.h"
+
+namespace headless {
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Progress {
+    Clock::time_point start = Clock::now();
+    Clock::time_point lastReport = start;
+    uint64_t frames = 0;
+    bool shown = false;
+};
+
+Progress& progress() {
+    static Progress p;
+    return p;
+}
+
+std::string frameFileName(const std::string& dir, uint32_t frame, const char* extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06u.%s", unsigned(frame), extension);
+    return dir + "/" + name;
+}
+
+void fail(const std::string& message) {
+    std::fprintf(stderr, "vortane-headless: %s\n", message.c_str());
+    session().failed = true;
+}
+
+void reportProgress(uint32_t frame, bool final) {
+    Progress& pr = progress();
+    const Clock::time_point now = Clock::now();
+    pr.frames += 1;
+    // Only runs longer than a few seconds report, and only to a terminal.
+    if (!final && (now - pr.start < std::chrono::seconds(3) || now - pr.lastReport < std::chrono::milliseconds(500)))
+        return;
+    if (final && !pr.shown) return;
+    const double seconds = std::chrono::duration<double>(now - pr.start).count();
+    const int32_t page = session().pageProbe ? session().pageProbe() : -1;
+    std::fprintf(stderr, "\rframe %u  %.0f frames/s  page %d   %s", unsigned(frame),
+                 seconds > 0 ? double(pr.frames) / seconds : 0.0, int(page), final ? "\n" : "");
+    std::fflush(stderr);
+    pr.lastReport = now;
+    pr.shown = true;
+}
+
+}  // namespace
+
+}  // namespace headless
+
+using headless::session;
+
+void platform::openWindow() {}
+
+void platform::showPicture(const uint8_t* picture, uint32_t frame) {
+    headless::Session& s = session();
+    if (s.trace) {
+        const int32_t page = s.pageProbe ? s.pageProbe() : -1;
+        if (s.traceHash)
+            std::fprintf(s.trace, "%u %d %s\n", unsigned(frame), int(page),
+                         headless::sha256Hex(picture, PictureBytes).c_str());
+        else
+            std::fprintf(s.trace, "%u %d\n", unsigned(frame), int(page));
+    }
+    if (s.dumpFrames.contains(frame)) {
+        const std::string bmp = headless::frameFileName(s.dumpDir, frame, "bmp");
+        const std::string png = headless::frameFileName(s.dumpDir, frame, "png");
+        if (!headless::writeBmp(bmp, picture)) headless::fail("cannot write " + bmp);
+        if (!headless::writePng(png, picture)) headless::fail("cannot write " + png);
+    }
+    if (s.video.fd >= 0 && !headless::writeVideoFrame(s.video, picture)) {
+        headless::fail("ffmpeg stopped taking frames for " + s.video.path);
+        headless::closeVideo(s.video);
+    }
+    if (s.progress) headless::reportProgress(frame, false);
+}
+
+bool platform::pumpEvents(uint32_t frame) {
+    headless::Session& s = session();
+    while (s.nextEvent < s.events.size() && s.events[s.nextEvent].frame <= frame) {
+        const headless::KeyEvent& e = s.events[s.nextEvent++];
+        if (e.frame == frame) keyEvent(e.virtualKey, e.down);
+    }
+    // Stopping after a chosen frame ends the run as a closed window does.
+    return s.stopAfterFrame != 0 && frame >= s.stopAfterFrame;
+}
+
+void platform::sleepMs(uint32_t milliseconds) {
+    headless::Session& s = session();
+    s.virtualMilliseconds += milliseconds;
+    if (s.realTime) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void platform::closeWindow() {
+    headless::Session& s = session();
+    if (s.progress) headless::reportProgress(screen.frameCounter, true);
+    if (s.trace) {
+        const bool bad = std::ferror(s.trace) != 0;
+        const bool closeFailed = s.traceToStdout ? std::fflush(s.trace) != 0 : std::fclose(s.trace) != 0;
+        if (bad || closeFailed) headless::fail("cannot write the trace");
+    }
+    s.trace = nullptr;
+    if (s.video.pid >= 0 && !headless::closeVideo(s.video)) headless::fail("ffmpeg could not finish " + s.video.path);
+    // A run whose records are incomplete must not look like a success.
+    if (s.failed) std::exit(1);
+}

@@ -1,0 +1,19 @@
+// Frame dumps as picture files: exact BMPs and PNGs as seen on screen.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace headless {
+
+// `picture` is always a whole frame: 640 x 480 pixels of blue, green, red, rows of 1920 bytes,
+// row 0 the bottom row (921,600 bytes).
+
+// Writes a bottom-up 24-bit BMP: the 54-byte header, then the 921,600 bytes as they are.
+// Returns false when the file cannot be created, written completely or closed.
+bool writeBmp(const std::string& path, const uint8_t* picture);
+
+// Writes an 8-bit RGB PNG, top row first, as the picture appears on screen.
+// Returns false on any failure of the file or the encoder.
+bool writePng(const std::string& path, const uint8_t* picture);
+
+}  // namespace headless

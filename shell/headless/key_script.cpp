@@ -1,0 +1,181 @@
+// Parsing key scripts into sorted key events, with one clear message for the first bad line.
+#include "shell/headless/key_script.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace headless {
+namespace {
+
+struct NamedKey {
+    const char* name;
+    uint32_t virtualKey;
+};
+
+// The keys the presentation reads, by their Windows virtual-key codes.
+constexpr std::array<NamedKey, 12> kNamedKeys = {{
+    {"Esc", 0x1B}, {"Space", 0x20}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27}, {"Down", 0x28},
+    {"A", 0x41}, {"D", 0x44}, {"Q", 0x51}, {"S", 0x53}, {"W", 0x57}, {"Z", 0x5A},
+}};
+
+constexpr const char* kLineForm = "expected \"FRAME down|up KEY\"";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A field as it goes into a message: quoted, unprintable bytes as \xNN, cut after 40 bytes.
+std::string quoted(std::string_view field) {
+    constexpr size_t kShownBytes = 40;
+    std::string out = "\"";
+    for (size_t i = 0; i < field.size() && i < kShownBytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(field[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(c));
+            out += escaped;
+        }
+    }
+    out += field.size() > kShownBytes ? "\"..." : "\"";
+    return out;
+}
+
+// Splits a line (comment already removed) at blanks and tabs into at most `fields.size()` fields;
+// returns how many fields the line has, which may be more than were stored.
+size_t splitFields(std::string_view line, std::array<std::string_view, 3>& fields) {
+    size_t count = 0;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i == line.size()) break;
+        const size_t start = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        if (count < fields.size()) fields[count] = line.substr(start, i - start);
+        ++count;
+    }
+    return count;
+}
+
+// Reads a frame number, decimal digits only, 1 .. 4294967295.
+bool parseFrame(std::string_view field, uint32_t& frame, std::string& message) {
+    uint64_t value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') {
+            message = "frame number must be a positive whole number, got " + quoted(field);
+            return false;
+        }
+        value = value * 10 + uint64_t(c - '0');
+        if (value > UINT32_MAX) {
+            message = "frame number " + quoted(field) + " is too large (at most 4294967295)";
+            return false;
+        }
+    }
+    if (value == 0) {
+        message = "frame number must be a positive whole number, got " + quoted(field);
+        return false;
+    }
+    frame = uint32_t(value);
+    return true;
+}
+
+bool parseAction(std::string_view field, bool& down, std::string& message) {
+    if (field == "down" || field == "up") {
+        down = field == "down";
+        return true;
+    }
+    message = "key action must be \"down\" or \"up\", got " + quoted(field);
+    return false;
+}
+
+bool parseKey(std::string_view field, uint32_t& virtualKey, std::string& message) {
+    for (const NamedKey& key : kNamedKeys) {
+        if (field == key.name) {
+            virtualKey = key.virtualKey;
+            return true;
+        }
+    }
+    message = "unknown key name " + quoted(field) + " (known:";
+    for (const NamedKey& key : kNamedKeys) message += std::string(" ") + key.name;
+    message += ")";
+    return false;
+}
+
+// Parses one line; a blank or comment-only line gives true with `hasEvent` false.
+bool parseLine(std::string_view line, KeyEvent& event, bool& hasEvent, std::string& message) {
+    hasEvent = false;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = line.substr(0, line.find('#'));
+
+    std::array<std::string_view, 3> fields;
+    const size_t count = splitFields(line, fields);
+    if (count == 0) return true;
+    if (count != fields.size()) {
+        message = std::string(kLineForm) + ", found " + std::to_string(count) +
+                  (count == 1 ? " field" : " fields");
+        return false;
+    }
+    if (!parseFrame(fields[0], event.frame, message) || !parseAction(fields[1], event.down, message) ||
+        !parseKey(fields[2], event.virtualKey, message)) {
+        return false;
+    }
+    hasEvent = true;
+    return true;
+}
+
+}  // namespace
+
+bool parseKeyScript(std::string_view text, std::vector<KeyEvent>& events, KeyScriptError& error) {
+    events.clear();
+    uint32_t lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        ++lineNumber;
+        KeyEvent event{0, 0, false, lineNumber};
+        bool hasEvent = false;
+        std::string message;
+        if (!parseLine(text.substr(start, end - start), event, hasEvent, message)) {
+            events.clear();
+            error = KeyScriptError{lineNumber, message};
+            return false;
+        }
+        if (hasEvent) events.push_back(event);
+        start = end + 1;
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, KeyScriptError& error) {
+    events.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = KeyScriptError{0, "cannot open the key script"};
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool readFailed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readFailed) {
+        error = KeyScriptError{0, "cannot read the key script"};
+        return false;
+    }
+    return parseKeyScript(text, events, error);
+}
+
+const char* keyName(uint32_t virtualKey) {
+    for (const NamedKey& key : kNamedKeys) {
+        if (key.virtualKey == virtualKey) return key.name;
+    }
+    return nullptr;
+}
+
+}  // namespace headless

@@ -1,0 +1,34 @@
+// What a headless run is fed and what it records: the key script, the stop frame, the trace, the
+// frame dumps and the video. vortane-headless fills this in before the program entry runs.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/headless/frame_list.h"
+#include "shell/headless/key_script.h"
+#include "shell/headless/video_pipe.h"
+
+namespace headless {
+
+struct Session {
+    std::vector<KeyEvent> events;  // sorted by frame
+    size_t nextEvent = 0;
+    uint64_t stopAfterFrame = 0;   // 0: run until the presentation ends
+    FILE* trace = nullptr;
+    bool traceToStdout = false;
+    bool traceHash = false;
+    FrameList dumpFrames;
+    std::string dumpDir;
+    VideoPipe video;
+    bool realTime = false;
+    uint64_t virtualMilliseconds = 0;  // the virtual clock: every pause moves it on
+    bool progress = false;             // frames, rate and page on standard error
+    int32_t (*pageProbe)() = nullptr;  // the page shown, for the trace
+    bool failed = false;               // an output could not be written
+};
+
+Session& session();
+
+}  // namespace headless

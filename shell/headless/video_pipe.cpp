@@ -1,0 +1,88 @@
+// The ffmpeg child process of a --video run.
+#include "shell/headless/video_pipe.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/screen.h"
+
+extern char** environ;
+
+namespace headless {
+
+bool videoIsLossy(const std::string& path) {
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".mp4") == 0;
+}
+
+bool openVideo(VideoPipe& video, const std::string& path, std::string& error) {
+    // "file:" keeps ffmpeg from reading the name as an option or another protocol.
+    const std::string output = "file:" + path;
+    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y",
+                                     "-f", "rawvideo", "-pix_fmt", "bgr24", "-s", "640x480",
+                                     "-r", "60", "-i", "pipe:0", "-vf", "vflip"};
+    if (videoIsLossy(path)) {
+        for (const char* a : {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18"}) args.push_back(a);
+    } else {
+        for (const char* a : {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "bgr0"}) args.push_back(a);
+    }
+    args.push_back(output);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (rc != 0) {
+        close(fds[1]);
+        error = std::string("cannot start ffmpeg: ") + std::strerror(rc);
+        return false;
+    }
+    // A dead ffmpeg must show up as a failed write, not kill the run.
+    std::signal(SIGPIPE, SIG_IGN);
+    video.fd = fds[1];
+    video.pid = pid;
+    video.path = path;
+    return true;
+}
+
+bool writeVideoFrame(VideoPipe& video, const uint8_t* picture) {
+    if (video.fd < 0) return false;
+    size_t done = 0;
+    while (done < PictureBytes) {
+        const ssize_t n = write(video.fd, picture + done, PictureBytes - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool closeVideo(VideoPipe& video) {
+    if (video.pid < 0) return true;
+    if (video.fd >= 0) close(video.fd);
+    video.fd = -1;
+    int status = 0;
+    while (waitpid(video.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    video.pid = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace headless

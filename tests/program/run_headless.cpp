@@ -1,0 +1,103 @@
+// Process plumbing for the whole-program tests.
+#include "run_headless.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+std::string temporaryPath(const std::string& name) {
+    static std::atomic<int> counter{0};
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("vortane-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / (std::to_string(counter++) + "-" + name)).string();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string scriptText(const std::vector<ScriptEvent>& events) {
+    std::string text;
+    for (const ScriptEvent& e : events)
+        text += std::to_string(e.frame) + " " + e.action + " " + e.key + "\n";
+    return text;
+}
+
+void tap(std::vector<ScriptEvent>& events, uint32_t frame, const char* key) {
+    events.push_back({frame, "down", key});
+    events.push_back({frame + 1, "up", key});
+}
+
+namespace {
+
+int spawnAndWait(const std::vector<std::string>& arguments, const std::string& errorPath) {
+    std::vector<std::string> args = arguments;
+    args.insert(args.begin(), VORTANE_HEADLESS);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments) {
+    HeadlessRun run;
+    const std::string errorPath = temporaryPath("stderr.txt");
+    run.status = spawnAndWait(arguments, errorPath);
+    run.errors = readFile(errorPath);
+    return run;
+}
+
+HeadlessRun runHeadless(const std::string& script, const std::vector<std::string>& arguments, bool withHash) {
+    const std::string scriptPath = temporaryPath("script.keys");
+    const std::string tracePath = temporaryPath("trace.txt");
+    writeFile(scriptPath, script);
+    std::vector<std::string> args = {"-C", VORTANE_SOURCE_DIR "/assets", "--keys", scriptPath, "--trace", tracePath};
+    if (withHash) args.push_back("--hash");
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    HeadlessRun run = runHeadlessRaw(args);
+    std::istringstream trace(readFile(tracePath));
+    std::string line;
+    run.page.push_back(-1);
+    run.hash.push_back("");
+    while (std::getline(trace, line)) {
+        std::istringstream fields(line);
+        uint32_t frame = 0;
+        int page = -1;
+        std::string hash;
+        fields >> frame >> page >> hash;
+        if (frame != run.page.size()) break;  // frames must come one after the other
+        run.page.push_back(page);
+        run.hash.push_back(hash);
+    }
+    return run;
+}
