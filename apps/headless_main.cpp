@@ -27,6 +27,7 @@ const char* const HelpText =
     "  --frames N      stop after frame N with status 0\n"
     "  --trace FILE    one line per frame, 'N page'; FILE '-' is standard output\n"
     "  --hash          with --trace: a third column, the SHA-256 of the frame's 921,600 bytes\n"
+    "  --hash-frames LIST  like --hash, for the frames in LIST only (e.g. 1,64,200-210)\n"
     "  --dump LIST     write the frames in LIST (e.g. 1,64,200-210) as NNNNNN.bmp (the exact\n"
     "                  frame buffer behind a 54-byte BMP header) and NNNNNN.png (as on screen)\n"
     "  --out DIR       the folder for --dump (made if missing)\n"
@@ -55,7 +56,7 @@ bool parseCount(const std::string& text, uint64_t& value) {
 }
 
 struct Options {
-    std::string directory, keys, trace, dump, out, video;
+    std::string directory, keys, trace, dump, out, video, hashFrames;
     std::string frames;
     bool hash = false, realTime = false;
 };
@@ -93,6 +94,7 @@ Options parseOptions(int argc, char** argv) {
         else if (arg == "--frames") take(o.frames);
         else if (arg == "--trace") take(o.trace);
         else if (arg == "--hash") flag(o.hash);
+        else if (arg == "--hash-frames") take(o.hashFrames);
         else if (arg == "--dump") take(o.dump);
         else if (arg == "--out") take(o.out);
         else if (arg == "--video") take(o.video);
@@ -114,7 +116,12 @@ int main(int argc, char** argv) {
         usageError("cannot work in \"" + o.directory + "\": " + std::strerror(errno));
     if (!o.frames.empty() && !parseCount(o.frames, s.stopAfterFrame))
         usageError("--frames needs a positive whole number, got \"" + o.frames + "\"");
-    if (o.hash && o.trace.empty()) usageError("--hash needs --trace");
+    if ((o.hash || !o.hashFrames.empty()) && o.trace.empty()) usageError("--hash needs --trace");
+    if (o.hash && !o.hashFrames.empty()) usageError("--hash and --hash-frames exclude each other");
+    if (!o.hashFrames.empty()) {
+        std::string error;
+        if (!headless::parseFrameList(o.hashFrames, s.hashFrames, error)) usageError("--hash-frames: " + error);
+    }
     if (o.dump.empty() != o.out.empty()) usageError("--dump and --out go together");
     if (!o.dump.empty()) {
         std::string error;

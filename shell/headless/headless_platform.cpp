@@ -76,7 +76,7 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     headless::Session& s = session();
     if (s.trace) {
         const int32_t page = s.pageProbe ? s.pageProbe() : -1;
-        if (s.traceHash)
+        if (s.traceHash || s.hashFrames.contains(frame))
             std::fprintf(s.trace, "%u %d %s\n", unsigned(frame), int(page),
                          headless::sha256Hex(picture, PictureBytes).c_str());
         else

@@ -18,7 +18,8 @@ struct Session {
     uint64_t stopAfterFrame = 0;   // 0: run until the presentation ends
     FILE* trace = nullptr;
     bool traceToStdout = false;
-    bool traceHash = false;
+    bool traceHash = false;         // hash every frame
+    FrameList hashFrames;           // or only these
     FrameList dumpFrames;
     std::string dumpDir;
     VideoPipe video;

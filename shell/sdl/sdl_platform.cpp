@@ -18,6 +18,11 @@ SDL_Texture* texture;
 bool fullscreen;
 const uint8_t* lastPicture;
 
+void upload(const uint8_t* picture) {
+    // The frame buffer is bottom row first: start at the top row and step backwards.
+    SDL_UpdateTexture(texture, nullptr, picture + (PictureHeight - 1) * PictureRowBytes, -int(PictureRowBytes));
+}
+
 // Pacing. Vsync is trusted only when the presents really come at the display's rate; until that
 // is known, and wherever they do not, frames are held to at most 60 a second.
 constexpr double TimerInterval = 1.0 / 60.0;
@@ -31,22 +36,55 @@ int measured;
 double measuredSum;
 int shortIntervals;
 
-double secondsSince(uint64_t then) {
-    return double(SDL_GetPerformanceCounter() - then) / double(SDL_GetPerformanceFrequency());
-}
+// Timer pacing keeps a schedule of one slot per frame, so a late wake-up does not slow the
+// rate down; a frame that falls a whole slot behind starts the schedule afresh.
+uint64_t nextSlot;
 
-void waitUntilInterval(double interval) {
-    if (lastPresent == 0) return;
-    for (;;) {
-        const double left = interval - secondsSince(lastPresent);
-        if (left <= 0) return;
+void waitForSlot(double interval) {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t step = uint64_t(interval * double(frequency));
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (nextSlot == 0 || now > nextSlot + step) nextSlot = now;
+    while (now < nextSlot) {
+        const double left = double(nextSlot - now) / double(frequency);
         if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));  // sleep most of it, spin the rest
+        now = SDL_GetPerformanceCounter();
     }
+    nextSlot += step;
 }
 
 void pace() {
-    if (pacing == Pacing::Timer) waitUntilInterval(TimerInterval);
-    if (pacing == Pacing::Measuring) waitUntilInterval(CalibrationFloor);
+    if (pacing == Pacing::Timer) waitForSlot(TimerInterval);
+    if (pacing == Pacing::Measuring) waitForSlot(CalibrationFloor);
+}
+
+// A renderer throttle that is not the display's refresh would fight the timer: switch it off.
+// Not every renderer can turn vsync off in place, so the renderer is made anew without it.
+bool makeRenderer(Uint32 flags) {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    texture = nullptr;
+    renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
+                                    PictureHeight);
+    return texture != nullptr;
+}
+
+void useTimer() {
+    pacing = Pacing::Timer;
+    nextSlot = 0;
+    if (makeRenderer(0) && lastPicture) upload(lastPicture);
+}
+
+// Vsync is real when presents come at the refresh rate the display reports. A display that reports
+// none (a virtual one) gets the timer: its renderer's own throttle is no refresh to trust.
+bool vsyncPaces(double meanInterval) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0) return false;
+    const double refreshInterval = 1.0 / mode.refresh_rate;
+    return meanInterval >= VsyncMinimum && meanInterval > refreshInterval * 0.85 && meanInterval < refreshInterval * 1.15;
 }
 
 void notePresent() {
@@ -56,11 +94,11 @@ void notePresent() {
         if (pacing == Pacing::Measuring) {
             measuredSum += interval;
             if (++measured == CalibrationFrames)
-                pacing = measuredSum / measured >= VsyncMinimum ? Pacing::Vsync : Pacing::Timer;
+                vsyncPaces(measuredSum / measured) ? void(pacing = Pacing::Vsync) : useTimer();
         } else if (pacing == Pacing::Vsync) {
             // Vsync can stop pacing (a hidden window, a changed display): fall back to the timer.
             shortIntervals = interval < VsyncMinimum ? shortIntervals + 1 : 0;
-            if (shortIntervals >= 30) pacing = Pacing::Timer;
+            if (shortIntervals >= 30) useTimer();
         }
     }
     lastPresent = now;
@@ -85,15 +123,23 @@ void render() {
     SDL_RenderPresent(renderer);
 }
 
-void upload(const uint8_t* picture) {
-    // The frame buffer is bottom row first: start at the top row and step backwards.
-    SDL_UpdateTexture(texture, nullptr, picture + (PictureHeight - 1) * PictureRowBytes, -int(PictureRowBytes));
-}
-
 void toggleFullscreen() {
     fullscreen = !fullscreen;
-    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullscreen) SDL_SetWindowPosition(window, 80, 60);
+    // The geometry is set by hand as well, since without a window manager the fullscreen request
+    // alone changes nothing on screen.
+    if (fullscreen) {
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, PictureWidth, PictureHeight);
+        SDL_SetWindowPosition(window, 80, 60);
+    }
     if (lastPicture) render();
 }
 
@@ -124,11 +170,7 @@ void platform::openWindow() {
         std::exit(1);
     }
     window = SDL_CreateWindow("", 80, 60, PictureWidth, PictureHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
-    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
-                                    PictureHeight);
+    if (window && !makeRenderer(SDL_RENDERER_PRESENTVSYNC)) makeRenderer(0);
     if (!texture) {
         std::fprintf(stderr, "vortane: cannot open a window (%s); vortane-headless renders the presentation without one\n",
                      SDL_GetError());

@@ -1,0 +1,215 @@
+// Tests of the headless shell's file helpers: SHA-256 digests and the BMP and PNG frame dumps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "shell/headless/image_files.h"
+#include "shell/headless/sha256.h"
+
+namespace {
+
+using headless::sha256Hex;
+
+std::string sha256Of(const std::string& message) {
+    return sha256Hex(reinterpret_cast<const uint8_t*>(message.data()), message.size());
+}
+
+TEST(HeadlessSha256, StandardVectors) {
+    struct Case {
+        std::string message;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sha256Of(c.message), c.digest) << "length " << c.message.size();
+    }
+}
+
+// Lengths around the block size, where the padding takes one block or spills into a second.
+TEST(HeadlessSha256, PaddingBoundaries) {
+    struct Case {
+        size_t length;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {55, "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+        {56, "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a"},
+        {63, "7d3e74a05d7db15bce4ad9ec0658ea98e3f06eeecf16b4c6fff2da457ddc2f34"},
+        {64, "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+        {65, "635361c48bb9eab14198e76ea8ab7f1a41685d6ad62aa9146d301d4f17eb0ae0"},
+        {119, "31eba51c313a5c08226adf18d4a359cfdfd8d2e816b13f4af952f7ea6584dcfb"},
+        {120, "2f3d335432c70b580af0e8e1b3674a7c020d683aa5f73aaaedfdc55af904c21c"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sha256Of(std::string(c.length, 'a')), c.digest) << "length " << c.length;
+    }
+}
+
+TEST(HeadlessSha256, EmptyInputMayBeNull) {
+    EXPECT_EQ(sha256Hex(nullptr, 0), sha256Of(""));
+}
+
+constexpr size_t kWidth = 640;
+constexpr size_t kHeight = 480;
+constexpr size_t kRowBytes = kWidth * 3;
+constexpr size_t kPictureBytes = kRowBytes * kHeight;
+
+// A frame in which every row and every channel differs, so flips and byte swaps show.
+std::vector<uint8_t> testPicture() {
+    std::vector<uint8_t> picture(kPictureBytes);
+    uint32_t state = 12345;
+    for (uint8_t& byte : picture) {
+        state = state * 1103515245u + 12345u;
+        byte = uint8_t(state >> 23);
+    }
+    return picture;
+}
+
+std::string tempPath(const std::string& name) {
+    return (std::filesystem::path(testing::TempDir()) / ("vortane_headless_" + name)).string();
+}
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return bytes;
+    uint8_t buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    return bytes;
+}
+
+uint32_t little16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
+uint32_t little32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+TEST(HeadlessImageFiles, BmpIsHeaderThenFrameBytes) {
+    const std::vector<uint8_t> picture = testPicture();
+    const std::string path = tempPath("frame.bmp");
+    ASSERT_TRUE(headless::writeBmp(path, picture.data()));
+    const std::vector<uint8_t> file = readFile(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(file.size(), 921654u);
+
+    struct Field {
+        const char* name;
+        size_t offset;
+        int bytes;
+        uint32_t value;
+    };
+    const Field fields[] = {
+        {"signature", 0, 2, 'B' | 'M' << 8},
+        {"file size", 2, 4, 921654},
+        {"reserved", 6, 4, 0},
+        {"pixel offset", 10, 4, 54},
+        {"info header size", 14, 4, 40},
+        {"width", 18, 4, 640},
+        {"height (bottom-up)", 22, 4, 480},
+        {"planes", 26, 2, 1},
+        {"bits per pixel", 28, 2, 24},
+        {"compression", 30, 4, 0},
+        {"image size", 34, 4, 921600},
+        {"x pixels per metre", 38, 4, 2835},
+        {"y pixels per metre", 42, 4, 2835},
+        {"colours used", 46, 4, 0},
+        {"important colours", 50, 4, 0},
+    };
+    for (const Field& f : fields) {
+        EXPECT_EQ(f.bytes == 2 ? little16(file, f.offset) : little32(file, f.offset), f.value) << f.name;
+    }
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), file.begin() + 54));
+}
+
+struct DecodedPng {
+    uint32_t width = 0, height = 0;
+    int bitDepth = 0, colorType = 0, interlace = 0;
+    std::vector<uint8_t> rows;  // top row first, as stored
+};
+
+bool decodePngBody(png_structp png, png_infop info, std::FILE* file, DecodedPng& out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colorType, &out.interlace,
+                 nullptr, nullptr);
+    if (out.width != kWidth || out.height != kHeight || png_get_rowbytes(png, info) != kRowBytes) return false;
+    out.rows.resize(kPictureBytes);
+    for (size_t y = 0; y < kHeight; ++y) png_read_row(png, out.rows.data() + y * kRowBytes, nullptr);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool decodePng(const std::string& path, DecodedPng& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool ok = info && decodePngBody(png, info, file, out);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return ok;
+}
+
+TEST(HeadlessImageFiles, PngShowsTheFrameUprightInRgb) {
+    const std::vector<uint8_t> picture = testPicture();
+    const std::string path = tempPath("frame.png");
+    ASSERT_TRUE(headless::writePng(path, picture.data()));
+    DecodedPng decoded;
+    const bool decodedOk = decodePng(path, decoded);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(decodedOk);
+    EXPECT_EQ(decoded.bitDepth, 8);
+    EXPECT_EQ(decoded.colorType, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(decoded.interlace, PNG_INTERLACE_NONE);
+
+    size_t mismatches = 0;
+    for (size_t y = 0; y < kHeight; ++y) {
+        const uint8_t* frameRow = picture.data() + (kHeight - 1 - y) * kRowBytes;  // blue, green, red
+        const uint8_t* pngRow = decoded.rows.data() + y * kRowBytes;                // red, green, blue
+        for (size_t x = 0; x < kWidth; ++x) {
+            const uint8_t* bgr = frameRow + 3 * x;
+            const uint8_t* rgb = pngRow + 3 * x;
+            if (rgb[0] != bgr[2] || rgb[1] != bgr[1] || rgb[2] != bgr[0]) ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+TEST(HeadlessImageFiles, MissingDirectoryFails) {
+    const std::vector<uint8_t> picture = testPicture();
+    const std::string directory = tempPath("no_such_directory");
+    std::filesystem::remove_all(directory);
+    const std::string bmp = (std::filesystem::path(directory) / "frame.bmp").string();
+    const std::string png = (std::filesystem::path(directory) / "frame.png").string();
+    EXPECT_FALSE(headless::writeBmp(bmp, picture.data()));
+    EXPECT_FALSE(headless::writePng(png, picture.data()));
+    EXPECT_FALSE(std::filesystem::exists(directory));
+}
+
+// Every write to this Linux device fails with "no space left": the short-write path, and for the
+// PNG the encoder's error jump.
+TEST(HeadlessImageFiles, FullDeviceFails) {
+    const char* fullDevice = "/dev/full";
+    if (!std::filesystem::exists(fullDevice)) GTEST_SKIP() << "no full device here";
+    const std::vector<uint8_t> picture = testPicture();
+    EXPECT_FALSE(headless::writeBmp(fullDevice, picture.data()));
+    EXPECT_FALSE(headless::writePng(fullDevice, picture.data()));
+}
+
+}  // namespace

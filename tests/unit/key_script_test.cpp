@@ -1,0 +1,262 @@
+// Tests of the key-script parser: good and bad lines, ordering, comments, line ends, odd bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/headless/key_script.h"
+
+namespace {
+
+using headless::KeyEvent;
+using headless::KeyScriptError;
+using headless::keyName;
+using headless::loadKeyScript;
+using headless::parseKeyScript;
+
+TEST(KeyScript, SingleLines) {
+    struct Case {
+        std::string text;
+        bool ok;
+        uint32_t frame;        // when ok
+        bool down;             // when ok
+        uint32_t virtualKey;   // when ok
+        const char* errorHas;  // when not ok: a piece of the message
+    };
+    const Case cases[] = {
+        {"129 down Q", true, 129, true, 0x51, nullptr},
+        {"130 up Q", true, 130, false, 0x51, nullptr},
+        {"1 down Esc", true, 1, true, 0x1B, nullptr},
+        {"\t 7\tup \t Space  ", true, 7, false, 0x20, nullptr},
+        {"400 down D      # auto-repeat", true, 400, true, 0x44, nullptr},
+        {"5 down Z#no blank before the comment", true, 5, true, 0x5A, nullptr},
+        {"4294967295 up Down", true, 4294967295u, false, 0x28, nullptr},
+        {"007 down W", true, 7, true, 0x57, nullptr},
+        {"12 down Left\r", true, 12, true, 0x25, nullptr},
+
+        {"0 down Q", false, 0, false, 0, "frame number must be a positive whole number, got \"0\""},
+        {"000 down Q", false, 0, false, 0, "got \"000\""},
+        {"4294967296 down Q", false, 0, false, 0, "too large"},
+        {"99999999999999999999999 down Q", false, 0, false, 0, "too large"},
+        {"+5 down Q", false, 0, false, 0, "got \"+5\""},
+        {"-5 down Q", false, 0, false, 0, "got \"-5\""},
+        {"5x down Q", false, 0, false, 0, "got \"5x\""},
+        {"0x10 down Q", false, 0, false, 0, "got \"0x10\""},
+        {"5 press Q", false, 0, false, 0, "\"down\" or \"up\", got \"press\""},
+        {"5 Down Q", false, 0, false, 0, "got \"Down\""},
+        {"5 down Enter", false, 0, false, 0, "unknown key name \"Enter\""},
+        {"5 down q", false, 0, false, 0, "unknown key name \"q\""},
+        {"5 down ESC", false, 0, false, 0, "unknown key name \"ESC\""},
+        {"5 down", false, 0, false, 0, "expected \"FRAME down|up KEY\", found 2 fields"},
+        {"5", false, 0, false, 0, "found 1 field"},
+        {"5 down Q Q", false, 0, false, 0, "found 4 fields"},
+        {"down 5 Q", false, 0, false, 0, "got \"down\""},
+        {"5\vdown Q", false, 0, false, 0, "found 2 fields"},
+        {"5 down Q\r\r", false, 0, false, 0, "unknown key name \"Q\\x0D\""},
+        {std::string("5 down Q\0", 9), false, 0, false, 0, "unknown key name \"Q\\x00\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyEvent> events;
+        KeyScriptError error{99, ""};
+        const bool ok = parseKeyScript(c.text, events, error);
+        ASSERT_EQ(ok, c.ok) << c.text << " / " << error.message;
+        if (c.ok) {
+            ASSERT_EQ(events.size(), 1u) << c.text;
+            EXPECT_EQ(events[0].frame, c.frame) << c.text;
+            EXPECT_EQ(events[0].down, c.down) << c.text;
+            EXPECT_EQ(events[0].virtualKey, c.virtualKey) << c.text;
+            EXPECT_EQ(events[0].line, 1u) << c.text;
+        } else {
+            EXPECT_TRUE(events.empty()) << c.text;
+            EXPECT_EQ(error.line, 1u) << c.text;
+            EXPECT_NE(error.message.find(c.errorHas), std::string::npos)
+                << c.text << " gave: " << error.message;
+        }
+    }
+}
+
+TEST(KeyScript, EveryKeyNameAndItsCode) {
+    const std::pair<const char*, uint32_t> keys[] = {
+        {"Esc", 0x1B}, {"Space", 0x20}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27}, {"Down", 0x28},
+        {"A", 0x41}, {"D", 0x44}, {"Q", 0x51}, {"S", 0x53}, {"W", 0x57}, {"Z", 0x5A},
+    };
+    for (const auto& [name, code] : keys) {
+        std::vector<KeyEvent> events;
+        KeyScriptError error;
+        ASSERT_TRUE(parseKeyScript(std::string("3 down ") + name, events, error)) << name;
+        EXPECT_EQ(events.at(0).virtualKey, code) << name;
+        ASSERT_NE(keyName(code), nullptr) << name;
+        EXPECT_STREQ(keyName(code), name);
+    }
+    for (const uint32_t unnamed : {0x00u, 0x0Du, 0x42u, 0x61u, 0x71u, 0x1B00u}) {
+        EXPECT_EQ(keyName(unnamed), nullptr) << unnamed;
+    }
+}
+
+TEST(KeyScript, SortedByFrameKeepingFileOrderWithinAFrame) {
+    const char* text =
+        "# a script written out of order\n"
+        "\n"
+        "30 down A\n"
+        "10 down Q   # first at frame 10\n"
+        "   \t\n"
+        "30 up A\n"
+        "10 up Q\n"
+        "20 down Space\n"
+        "10 down Q\n"
+        "30 down Esc";  // no line end after the last line
+    std::vector<KeyEvent> events;
+    KeyScriptError error;
+    ASSERT_TRUE(parseKeyScript(text, events, error)) << error.message;
+    struct Expected {
+        uint32_t frame, virtualKey;
+        bool down;
+        uint32_t line;
+    };
+    const Expected expected[] = {
+        {10, 0x51, true, 4},  {10, 0x51, false, 7}, {10, 0x51, true, 9},
+        {20, 0x20, true, 8},  {30, 0x41, true, 3},  {30, 0x41, false, 6}, {30, 0x1B, true, 10},
+    };
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].frame, expected[i].frame) << i;
+        EXPECT_EQ(events[i].virtualKey, expected[i].virtualKey) << i;
+        EXPECT_EQ(events[i].down, expected[i].down) << i;
+        EXPECT_EQ(events[i].line, expected[i].line) << i;
+    }
+}
+
+// Long enough that a sort which is not stable would reorder events of one frame.
+TEST(KeyScript, ManyEventsKeepFileOrderWithinAFrame) {
+    std::string text;
+    const uint32_t kLines = 200;
+    for (uint32_t i = 0; i < kLines; ++i) {
+        text += std::to_string(1 + (i * 37) % 5) + (i % 2 ? " up A\n" : " down D\n");
+    }
+    std::vector<KeyEvent> events;
+    KeyScriptError error;
+    ASSERT_TRUE(parseKeyScript(text, events, error)) << error.message;
+    ASSERT_EQ(events.size(), kLines);
+    for (size_t i = 1; i < events.size(); ++i) {
+        const KeyEvent& a = events[i - 1];
+        const KeyEvent& b = events[i];
+        EXPECT_TRUE(a.frame < b.frame || (a.frame == b.frame && a.line < b.line)) << i;
+        EXPECT_EQ(b.down, b.line % 2 == 1) << i;  // line L holds the event written as i = L - 1
+    }
+}
+
+TEST(KeyScript, CrLfAndCommentsOnly) {
+    std::vector<KeyEvent> events;
+    KeyScriptError error;
+    ASSERT_TRUE(parseKeyScript("# only\r\n\r\n5 down S # still fine\r\n6 up S\r\n", events, error))
+        << error.message;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].line, 3u);
+    EXPECT_EQ(events[1].line, 4u);
+    EXPECT_FALSE(events[1].down);
+
+    for (const char* empty : {"", "\n\n\n", "# nothing\n#  at all", "\r\n \t\r\n"}) {
+        events.push_back(KeyEvent{});
+        EXPECT_TRUE(parseKeyScript(empty, events, error)) << empty;
+        EXPECT_TRUE(events.empty()) << empty;
+    }
+}
+
+// The first bad line is reported by its number, counting blank and comment lines, and nothing of
+// the script is kept.
+TEST(KeyScript, FirstBadLineIsReported) {
+    struct Case {
+        const char* text;
+        uint32_t line;
+    };
+    const Case cases[] = {
+        {"1 down Q\n# comment\n\n2 dwn Q\n3 down Enter\n", 4},
+        {"1 down Q\r\n2 up Q\r\n3 up\r\n", 3},
+        {"\n\n\n\n\n0 down Q", 6},
+        {"1 down Q\n#\n2 up Q # 3 up Q\n3 up Q 4\n", 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyEvent> events;
+        KeyScriptError error;
+        EXPECT_FALSE(parseKeyScript(c.text, events, error)) << c.text;
+        EXPECT_EQ(error.line, c.line) << c.text;
+        EXPECT_TRUE(events.empty()) << c.text;
+    }
+}
+
+// Arbitrary bytes, biased towards script tokens: the result is always well formed.
+TEST(KeyScript, AnyBytesGiveAResultOrALineNumber) {
+    const std::string pieces[] = {"1", "0", "9", "4294967295", " ", "\t", "\n", "\r", "#", "down", "up",
+                                  "Q", "Esc", std::string(1, '\0'), "\xFF", "\"", "\\", "x",
+                                  "\n3 down Q\n", "\n1 up Esc #"};
+    uint32_t state = 1;
+    int parsedWithEvents = 0, rejected = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        state = state * 1664525u + 1013904223u;
+        const uint32_t length = state >> 27;
+        for (uint32_t i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            text += pieces[(state >> 16) % std::size(pieces)];
+        }
+        const uint32_t lines = uint32_t(std::count(text.begin(), text.end(), '\n')) + 1;
+        std::vector<KeyEvent> events;
+        KeyScriptError error{0, ""};
+        if (parseKeyScript(text, events, error)) {
+            parsedWithEvents += !events.empty();
+            EXPECT_TRUE(std::is_sorted(events.begin(), events.end(),
+                                       [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; }));
+            for (const KeyEvent& e : events) {
+                EXPECT_GE(e.frame, 1u);
+                EXPECT_TRUE(keyName(e.virtualKey) != nullptr);
+                EXPECT_TRUE(e.line >= 1 && e.line <= lines);
+            }
+        } else {
+            ++rejected;
+            EXPECT_TRUE(error.line >= 1 && error.line <= lines) << error.line;
+            EXPECT_FALSE(error.message.empty());
+            for (const char c : error.message) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << int(c);
+        }
+    }
+    EXPECT_GT(parsedWithEvents, 50);  // both outcomes are exercised
+    EXPECT_GT(rejected, 100);
+}
+
+std::string tempPath(const std::string& name) {
+    return (std::filesystem::path(testing::TempDir()) / ("vortane_keys_" + name)).string();
+}
+
+TEST(KeyScript, LoadsAFile) {
+    const std::string path = tempPath("script.txt");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("2 up Right\n1 down Right\n", file);
+    std::fclose(file);
+    std::vector<KeyEvent> events;
+    KeyScriptError error;
+    const bool ok = loadKeyScript(path, events, error);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(ok) << error.message;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].frame, 1u);
+    EXPECT_EQ(events[0].line, 2u);
+    EXPECT_EQ(events[1].frame, 2u);
+}
+
+TEST(KeyScript, UnreadableFileIsLineZero) {
+    const std::string missing = tempPath("no_such_script.txt");
+    std::filesystem::remove(missing);
+    for (const std::string& path : {missing, std::string(testing::TempDir())}) {  // absent; a directory
+        std::vector<KeyEvent> events{KeyEvent{}};
+        KeyScriptError error{7, ""};
+        EXPECT_FALSE(loadKeyScript(path, events, error)) << path;
+        EXPECT_EQ(error.line, 0u) << path;
+        EXPECT_FALSE(error.message.empty()) << path;
+        EXPECT_TRUE(events.empty()) << path;
+    }
+}
+
+}  // namespace

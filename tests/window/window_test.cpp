@@ -1,0 +1,184 @@
+// The desktop backend in a real X window (run under Xvfb): placement, orientation and colours of
+// the picture, pacing, key translation, the fullscreen view and the close request.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/keys.h"
+#include "shell/platform.h"
+#include "shell/screen.h"
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours' and from its mirror images: the frame
+// buffer's pixel (x, y) counted from the bottom has blue x, green y, red x + y.
+std::vector<uint8_t> testPattern() {
+    std::vector<uint8_t> p(PictureBytes);
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) {
+            uint8_t* px = &p[(size_t(y) * PictureWidth + x) * 3];
+            px[0] = uint8_t(x);
+            px[1] = uint8_t(y * 7);
+            px[2] = uint8_t(x + y);
+        }
+    return p;
+}
+
+// The screen's pixels in a rectangle, top row first, red green blue.
+std::vector<uint8_t> grabScreen(int x, int y, int w, int h) {
+    const std::string path = "/tmp/vortane-window-test-grab.rgb";
+    const std::string command = "import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
+                                std::to_string(x) + "+" + std::to_string(y) + " +repage -depth 8 rgb:" + path;
+    if (std::system(command.c_str()) != 0) return {};
+    std::vector<uint8_t> bytes(size_t(w) * h * 3);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    std::remove(path.c_str());
+    if (n != bytes.size()) return {};
+    return bytes;
+}
+
+// Compares a grab at scale `scale` with the picture, counting differing screen pixels.
+size_t differingPixels(const std::vector<uint8_t>& grab, const std::vector<uint8_t>& picture, int scale) {
+    size_t differing = 0;
+    const int w = PictureWidth * scale;
+    for (int sy = 0; sy < PictureHeight * scale; ++sy)
+        for (int sx = 0; sx < w; ++sx) {
+            const uint8_t* g = &grab[(size_t(sy) * w + sx) * 3];
+            const int x = sx / scale, y = PictureHeight - 1 - sy / scale;
+            const uint8_t* p = &picture[(size_t(y) * PictureWidth + x) * 3];
+            if (g[0] != p[2] || g[1] != p[1] || g[2] != p[0]) ++differing;
+        }
+    return differing;
+}
+
+void showFor(const uint8_t* picture, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        platform::showPicture(picture, uint32_t(i + 1));
+        platform::pumpEvents(uint32_t(i + 1));
+    }
+}
+
+class WindowBackend : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { platform::openWindow(); }
+};
+
+TEST_F(WindowBackend, ShowsThePictureUprightAtItsPlace) {
+    const std::vector<uint8_t> picture = testPattern();
+    showFor(picture.data(), 20);
+    const std::vector<uint8_t> grab = grabScreen(80, 60, PictureWidth, PictureHeight);
+    ASSERT_FALSE(grab.empty());
+    EXPECT_EQ(differingPixels(grab, picture, 1), 0u);
+}
+
+TEST_F(WindowBackend, NeverPresentsFasterThanSixtyFramesASecond) {
+    std::vector<uint8_t> picture(PictureBytes, 40);
+    showFor(picture.data(), 30);  // settle the pacing
+    const int frames = 120;
+    const auto start = std::chrono::steady_clock::now();
+    showFor(picture.data(), frames);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double interval = seconds / frames * 1000.0;
+    std::printf("mean frame interval %.2f ms over %d frames\n", interval, frames);
+    RecordProperty("frame_interval_ms", std::to_string(interval));
+    EXPECT_GE(interval, 1000.0 / 60.0 * 0.98);
+    EXPECT_LE(interval, 1000.0 / 60.0 * 1.5);  // and not much slower either
+}
+
+// Pumps for a few frames, so that events sent by xdotool have arrived.
+void pumpAWhile(const uint8_t* picture, int frames = 8) {
+    for (int i = 0; i < frames; ++i) {
+        platform::showPicture(picture, 1);
+        platform::pumpEvents(1);
+    }
+}
+
+void xdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+TEST_F(WindowBackend, TranslatesKeysToTheKeyTable) {
+    const std::vector<uint8_t> picture(PictureBytes, 0);
+    pumpAWhile(picture.data());
+    InputWord = 0;
+    struct Step {
+        const char* keys;
+        uint32_t expected;  // InputWord after this step and all before it
+    };
+    const Step steps[] = {
+        {"keydown Left", KeyLeftHeld | KeyLeftWins},
+        {"keydown Right", KeyLeftHeld | KeyRightHeld},  // Right pressed while Left is held acts
+        {"keyup Right", KeyLeftHeld | KeyLeftWins},     // and hands back to Left on release
+        {"keyup Left", 0},
+        {"key d", KeyAWins},                            // a tap of D leaves only its pair's wins bit
+        {"key Escape", KeyAWins | KeyEscPressed},
+        {"key Return F1 Tab shift", KeyAWins | KeyEscPressed},  // keys outside the table
+        {"keydown w", KeyAWins | KeyEscPressed | KeyWHeld | KeyWWins},
+        {"keyup w", KeyAWins | KeyEscPressed},
+        {"key space q z Up Down s a", KeyEscPressed | KeyUpWins | KeyWWins},  // A's release clears its bit
+    };
+    for (const Step& step : steps) {
+        xdotool(step.keys);
+        pumpAWhile(picture.data());
+        EXPECT_EQ(InputWord, step.expected) << step.keys;
+    }
+}
+
+TEST_F(WindowBackend, DeliversAutoRepeatKeyDowns) {
+    const std::vector<uint8_t> picture(PictureBytes, 0);
+    xdotool("keydown z");
+    int downs = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1400)) {
+        InputWord = 0;
+        platform::showPicture(picture.data(), 1);
+        platform::pumpEvents(1);
+        if (InputWord & KeyZPressed) ++downs;
+    }
+    xdotool("keyup z");
+    pumpAWhile(picture.data());
+    EXPECT_GE(downs, 4) << "one key-down and then the keyboard's repeats";
+}
+
+TEST_F(WindowBackend, AltEnterShowsAScaledFullscreenViewWithoutTouchingTheKeys) {
+    const std::vector<uint8_t> picture = testPattern();
+    pumpAWhile(picture.data());
+    InputWord = 0;
+    xdotool("key alt+Return");
+    pumpAWhile(picture.data(), 20);
+    EXPECT_EQ(InputWord, 0u);
+    // The test screen is 1280 x 1024: a whole scale of 2, centred, 32 black rows above and below.
+    const std::vector<uint8_t> grab = grabScreen(0, 32, 1280, 960);
+    ASSERT_FALSE(grab.empty());
+    EXPECT_EQ(differingPixels(grab, picture, 2), 0u);
+    const std::vector<uint8_t> top = grabScreen(0, 0, 1280, 32);
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(std::count(top.begin(), top.end(), 0), long(top.size()));
+    xdotool("key alt+Return");
+    pumpAWhile(picture.data(), 20);
+    const std::vector<uint8_t> back = grabScreen(80, 60, PictureWidth, PictureHeight);
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(differingPixels(back, picture, 1), 0u);
+}
+
+TEST_F(WindowBackend, SigtermIsARequestToClose) {
+    const std::vector<uint8_t> picture(PictureBytes, 0);
+    std::raise(SIGTERM);
+    bool close = false;
+    for (int i = 0; i < 5 && !close; ++i) {
+        platform::showPicture(picture.data(), 1);
+        close = platform::pumpEvents(1);
+    }
+    EXPECT_TRUE(close);
+}
+
+}  // namespace
