@@ -1,58 +1,112 @@
-// Page visuals and transitions. The frame counts of every effect are final; the pictures, text
-// and dissolve drawing arrive with the raster toolkit.
+// Page visuals and transitions: the wave-in, the tinted pictures, the title line, the index page,
+// the title page's exit and the closing dissolve. Every effect is a loop of whole frames.
 #include "presentation/page_visuals.h"
 
 #include "figure/figure.h"
+#include "fixmath/trig.h"
 #include "landscape/landscape_page.h"
+#include "presentation/page_document.h"
+#include "raster/automaton.h"
+#include "raster/picture_ops.h"
+#include "raster/text.h"
 #include "shell/platform.h"
 
 namespace {
+
 constexpr int32_t WaveInFrames = 128;
 constexpr int32_t TitleExitFrames = 32;
 constexpr int32_t DissolveFrames = 48;
 constexpr uint32_t IndexFramePauseMs = 15;
 constexpr uint32_t FigureFramePauseMs = 9;
-constexpr int32_t IndexEntryTarget = 2;  // the index page's one entry leads to page 2
+
+// The index page's one entry: its text row carries the highlight bar, and D leads to its page.
+struct IndexEntry {
+    int32_t row, page;
+};
+constexpr IndexEntry IndexTable = {15, 2};
+
+constexpr int32_t TitleLineCell = 1215;   // row 15, column 15
+constexpr int32_t CreditLineCell = 1220;  // row 15, column 20
+constexpr char CreditLine[] = "Posted on the Vortane board ";
+
+void tintWholePicture(Presentation& p, int32_t contrast, int32_t brightness) {
+    tintedCopy(p.frameBuffer, p.PictureBuffer, PictureWidth, PictureHeight, 0, 0, 0, contrast, brightness);
+}
+
+void drawTitleLine() {
+    screen.TextCursor = TitleLineCell;
+    drawText(screen, "VORTANE ", 1);
+    drawText(screen, "FLUXA ", 4);
+    drawText(screen, "PANORAMATICUS     ", 1);
+    drawText(screen, "Ivo Marstal ", 0);
+}
+
+void drawIndexFrame(Presentation& p) {
+    p.nextPage = IndexTable.page;
+    tintWholePicture(p, 32, 64);
+    // The bar's blue pulses between 96 and 104 once every 64 frames.
+    const int32_t blue = 100 + (sin1024(int32_t((p.frameStamp & 63) * 16)) >> 14);
+    highlightBar(p.frameBuffer, p.byteMap, 380, 12, 320, 472 - 16 * IndexTable.row, 255, uint8_t(blue), 64, 64);
+    readPageText(p);
+    platform::sleepMs(IndexFramePauseMs);
+    clearByteMap(screen);
+    screen.TextCursor = CreditLineCell;
+    drawText(screen, CreditLine, 1);
+}
+
+void drawFigureFrame(Presentation& p) {
+    platform::sleepMs(FigureFramePauseMs);
+    clearFrame(screen);
+    updateFigure(p.figure);
+    // The view follows the frame counter; an arrow key moves it for the frames its press arrives in.
+    p.figure.reportView = int32_t((screen.frameCounter >> 8) % 3);
+    setFigureCamera(p.figure, 0, 20, 30);
+}
+
 }  // namespace
 
 void pictureEntryEffect(Presentation& p) {
+    loadPicture(p.PictureBuffer, PictureWidth, PictureHeight, char('0' + BackgroundTable[p.PageNumber]));
     if (p.PageNumber == TitlePage) {
-        for (int32_t n = WaveInFrames; n >= 1; --n) presentFrame(screen);
+        // The picture settles out of a diagonal wave whose amplitude falls from 256 to 2.
+        for (int32_t n = WaveInFrames; n >= 1; --n) {
+            waveWarp(p.frameBuffer, p.PictureBuffer, 2 * n, int32_t((2 * screen.frameCounter) & 255));
+            presentFrame(screen);
+        }
+        copyPicture(p.frameBuffer, p.PictureBuffer);
+    } else {
+        tintWholePicture(p, 64, 96);  // half contrast, three quarters brightness, behind the text
     }
+    reliefMap(p.byteMap, p.frameBuffer);
 }
 
 void leavePage(Presentation& p) {
     if (p.PageNumber != TitlePage) return;
-    for (int32_t i = 0; i < TitleExitFrames; ++i) presentFrame(screen);
+    for (int32_t i = 0; i < TitleExitFrames; ++i) {
+        tintWholePicture(p, 128 - 3 * i, 128 - 2 * i);
+        presentFrame(screen);
+    }
 }
 
 void drawPageFrame(Presentation& p) {
     p.blockStyle = 0;
     switch (p.PageNumber) {
-        case IndexPage:
-            p.nextPage = IndexEntryTarget;
-            readPageText(p);
-            platform::sleepMs(IndexFramePauseMs);
-            clearByteMap(screen);
-            break;
-        case LandscapePageNumber:
-            landscapeFrame(p.landscape);
-            break;
-        case FigurePage:
-            platform::sleepMs(FigureFramePauseMs);
-            clearFrame(screen);
-            updateFigure(p.figure);
-            p.figure.reportView = int32_t((screen.frameCounter >> 8) % 3);
-            setFigureCamera(p.figure, 0, 20, 30);
-            break;
-        default:
-            break;
+        case TitlePage: drawTitleLine(); break;
+        case IndexPage: drawIndexFrame(p); break;
+        case LandscapePageNumber: landscapeFrame(p.landscape); break;
+        case FigurePage: drawFigureFrame(p); break;
+        default: break;  // text pages show what their entry drew
     }
 }
 
-void finalDissolve(Presentation&) {
-    for (int32_t i = 0; i < DissolveFrames; ++i) presentFrame(screen);
+void finalDissolve(Presentation& p) {
+    tintWholePicture(p, 32, 64);
+    randomGreyFill(p.PictureBuffer, PictureWidth, PictureHeight, 3);
+    for (int32_t i = 0; i < DissolveFrames; ++i) {
+        automatonStep(p.PictureBuffer, PictureWidth, PictureHeight, int32_t(screen.frameCounter & 1));
+        blendToward(p.frameBuffer, p.PictureBuffer);
+        if (i & 32) fadeStep(p.frameBuffer);
+        presentFrame(screen);
+    }
     shutdown(screen);
 }
-
-void readPageText(Presentation&) {}

@@ -11,5 +11,3 @@ void leavePage(Presentation& p);
 void drawPageFrame(Presentation& p);
 // The 48-frame closing dissolve; ends the process.
 [[noreturn]] void finalDissolve(Presentation& p);
-// Draws the current page's paragraph of the page document.
-void readPageText(Presentation& p);

@@ -1,6 +1,7 @@
 // Page table and navigation: which key leads where, when pages fade, and the start of the show.
 #include "presentation/presentation.h"
 
+#include "presentation/page_document.h"
 #include "presentation/page_visuals.h"
 #include "raster/picture_ops.h"
 #include "shell/keys.h"

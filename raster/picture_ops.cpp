@@ -1,8 +1,149 @@
-// Whole-picture operations: copies, blends, tints and the darkening step.
+// Whole-picture operations: loading, copies, blends, tints, the wave, relief, bars, darkening and
+// the random fill.
 #include "raster/picture_ops.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "fixmath/random.h"
+#include "fixmath/trig.h"
 #include "shell/screen.h"
+
+namespace {
+
+// 32-bit two's-complement arithmetic that wraps instead of overflowing.
+inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline int32_t mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+
+// The part [begin, end) of a run of `length` cells starting at `start` that lies inside 0..limit - 1,
+// as offsets into the run.
+struct Span {
+    int32_t begin, end;
+};
+Span clipRun(int64_t start, int32_t length, int32_t limit) {
+    const int64_t begin = std::max<int64_t>(0, -start);
+    const int64_t end = std::min<int64_t>(length, int64_t(limit) - start);
+    if (end <= begin) return {0, 0};
+    return {int32_t(begin), int32_t(end)};
+}
+
+// One tinted channel: (((mixed - 128) * d >> 7) + 128) * e >> 7, kept modulo 256.
+inline uint8_t tintChannel(int32_t mixed, int32_t d, int32_t e) {
+    const int32_t contrasted = add32(mul32(add32(mixed, -128), d) >> 7, 128);
+    return uint8_t(uint32_t(mul32(contrasted, e) >> 7));
+}
+
+}  // namespace
+
+void loadPicture(uint8_t* dst, int32_t w, int32_t h, char digit) {
+    if (w <= 0 || h <= 0) return;
+    const size_t size = size_t(w) * size_t(h) * 3;
+    std::memset(dst, 0, size);
+    const char name[] = {digit, '.', 'b', 'm', 'p', '\0'};
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return;
+    uint8_t header[54];
+    if (std::fread(header, 1, sizeof header, file) == sizeof header) std::fread(dst, 1, size, file);
+    std::fclose(file);
+}
+
+void copyPicture(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, PictureBytes); }
+
+void blendToward(uint8_t* dst, const uint8_t* src) {
+    for (size_t i = 0; i < PictureBytes; ++i) dst[i] = uint8_t((63u * dst[i] + src[i]) >> 6);
+}
+
+void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t c, int32_t d,
+                int32_t e) {
+    const Span cols = clipRun(x, w, PictureWidth), rows = clipRun(y, h, PictureHeight);
+    const int32_t keep = add32(128, -c);
+    // With c in 0..128 every mixed value is a weighted mean of two bytes, so contrast and
+    // brightness become one table lookup per channel.
+    const bool mixesBytes = c >= 0 && c <= 128;
+    uint8_t tone[256];
+    for (int32_t v = 0; v < 256; ++v) tone[v] = tintChannel(v, d, e);
+    for (int32_t row = rows.begin; row < rows.end; ++row) {
+        const uint8_t* in = src + (size_t(row) * size_t(w) + size_t(cols.begin)) * 3;
+        uint8_t* out = dst + (size_t(y + row) * PictureWidth + size_t(x + cols.begin)) * 3;
+        const uint8_t* end = out + size_t(cols.end - cols.begin) * 3;
+        if (mixesBytes) {
+            for (; out < end; in += 3, out += 3) {
+                const int32_t B = in[0], R = in[2];
+                out[0] = tone[(B * keep + R * c) >> 7];
+                out[1] = tone[in[1]];
+                out[2] = tone[(R * keep + B * c) >> 7];
+            }
+        } else {
+            for (; out < end; in += 3, out += 3) {
+                const int32_t B = in[0], R = in[2];
+                out[0] = tintChannel(add32(mul32(B, keep), mul32(R, c)) >> 7, d, e);
+                out[1] = tone[in[1]];
+                out[2] = tintChannel(add32(mul32(R, keep), mul32(B, c)) >> 7, d, e);
+            }
+        }
+    }
+}
+
+void waveWarp(uint8_t* dst, const uint8_t* src, int32_t amplitude, int32_t phase) {
+    // The angle 4 phase + 2 (i + j) repeats every 512 diagonals, so one table of displacements per
+    // frame serves every pixel.
+    constexpr int32_t Diagonals = 512;
+    int32_t shift[Diagonals];
+    const uint32_t base = 4u * uint32_t(phase);
+    for (int32_t k = 0; k < Diagonals; ++k)
+        shift[k] = mul32(sin1024(int32_t(base + 2u * uint32_t(k))), amplitude) >> 21;  // |s| <= 1024
+    for (int32_t i = 0; i < PictureHeight; ++i) {
+        uint8_t* out = dst + size_t(i) * PictureRowBytes;
+        for (int32_t j = 0; j < PictureWidth; ++j, out += 3) {
+            const int32_t s = shift[(i + j) & (Diagonals - 1)];
+            const int32_t sx = std::clamp(j + s, 0, PictureWidth - 1);
+            const int32_t sy = std::clamp(i + s, 0, PictureHeight - 1);
+            const uint8_t* in = src + size_t(sy) * PictureRowBytes + size_t(sx) * 3;
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    }
+}
+
+void reliefMap(uint8_t* map, const uint8_t* frame) {
+    for (size_t k = PictureWidth + 1; k < PicturePixels; ++k) {
+        const uint32_t here = frame[k * 3];
+        const uint32_t dx = (frame[(k - 1) * 3] - here + 8u) & 255u;
+        const uint32_t dy = frame[(k - PictureWidth) * 3] - here + 8u;
+        map[k] = uint8_t((dy << 4) | dx);
+    }
+}
+
+void highlightBar(uint8_t* frame, uint8_t* map, int32_t w, int32_t h, int32_t cx, int32_t cy, uint8_t p, uint8_t blue,
+                  uint8_t green, uint8_t red) {
+    const int64_t left = int64_t(cx) - (w >> 1), bottom = int64_t(cy) - (h >> 1);
+    const Span cols = clipRun(left, w, PictureWidth), rows = clipRun(bottom, h, PictureHeight);
+    for (int32_t row = rows.begin; row < rows.end; ++row) {
+        const size_t first = size_t(bottom + row) * PictureWidth + size_t(left + cols.begin);
+        for (size_t k = first; k < first + size_t(cols.end - cols.begin); ++k) {
+            if (p <= map[k]) continue;
+            map[k] = p;
+            frame[k * 3] = blue;
+            frame[k * 3 + 1] = green;
+            frame[k * 3 + 2] = red;
+        }
+    }
+}
 
 void fadeStep(uint8_t* picture) {
     for (size_t i = 0; i < PictureBytes; ++i) picture[i] = picture[i] > 7 ? uint8_t(picture[i] - 8) : 0;
+}
+
+void randomGreyFill(uint8_t* picture, int32_t w, int32_t h, int32_t m) {
+    if (w <= 0 || h <= 0) return;
+    const size_t pixels = size_t(w) * size_t(h);
+    for (size_t k = 0; k < pixels; ++k) {
+        const int32_t byte = randomByte();
+        const uint8_t v = uint8_t(m == 0 ? byte : byte % m);
+        picture[k * 3] = v;
+        picture[k * 3 + 1] = v;
+        picture[k * 3 + 2] = v;
+    }
 }

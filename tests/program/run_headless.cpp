@@ -78,10 +78,15 @@ HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments) {
 }
 
 HeadlessRun runHeadless(const std::string& script, const std::vector<std::string>& arguments, bool withHash) {
+    return runHeadlessIn(VORTANE_SOURCE_DIR "/assets", script, arguments, withHash);
+}
+
+HeadlessRun runHeadlessIn(const std::string& folder, const std::string& script,
+                          const std::vector<std::string>& arguments, bool withHash) {
     const std::string scriptPath = temporaryPath("script.keys");
     const std::string tracePath = temporaryPath("trace.txt");
     writeFile(scriptPath, script);
-    std::vector<std::string> args = {"-C", VORTANE_SOURCE_DIR "/assets", "--keys", scriptPath, "--trace", tracePath};
+    std::vector<std::string> args = {"-C", folder, "--keys", scriptPath, "--trace", tracePath};
     if (withHash) args.push_back("--hash");
     args.insert(args.end(), arguments.begin(), arguments.end());
     HeadlessRun run = runHeadlessRaw(args);

@@ -26,6 +26,9 @@ void tap(std::vector<ScriptEvent>& events, uint32_t frame, const char* key);
 // Runs the program in the assets folder with the given script text and extra arguments.
 HeadlessRun runHeadless(const std::string& script, const std::vector<std::string>& arguments,
                         bool withHash = false);
+// The same in another folder of assets.
+HeadlessRun runHeadlessIn(const std::string& folder, const std::string& script,
+                          const std::vector<std::string>& arguments, bool withHash = false);
 // Runs the program with exactly these arguments (no script, no trace), capturing standard error.
 HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments);
 
