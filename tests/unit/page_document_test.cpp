@@ -161,4 +161,18 @@ TEST_F(PageDocument, AnyBytesAreReadSafely) {
     EXPECT_EQ(std::count(beyond, static_cast<const uint8_t*>(std::end(screen.FrameBuffer)), uint8_t(0)), std::end(screen.FrameBuffer) - beyond);
 }
 
+TEST_F(PageDocument, OurDocumentFitsEveryPageAndKeepsTheTitleAndIndexRowsFree) {
+    std::filesystem::copy_file(VORTANE_SOURCE_DIR "/assets/0.htm", "0.htm");
+    for (int32_t page = 0; page <= 10; ++page) {
+        const auto read = readPage(page, 0);
+        EXPECT_GT(read.second, 497) << "page " << page << " shows no text";
+        EXPECT_LT(read.second, 2400) << "page " << page << " runs past the last row";
+        if (page > 1) continue;
+        // Row 15 carries the title line on page 0, the bar and the credit line on page 1.
+        const uint8_t* row15 = read.first.data() + size_t(29 - 15) * 16 * PictureRowBytes;
+        EXPECT_EQ(std::count(row15, row15 + 16 * PictureRowBytes, uint8_t(0)), long(16 * PictureRowBytes))
+            << "page " << page << " writes on text row 15";
+    }
+}
+
 }  // namespace
