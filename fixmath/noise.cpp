@@ -1,0 +1,145 @@
+// The fade table, the per-frame stir of a gradient table, ripple noise and the blue noise picture.
+#include "fixmath/noise.h"
+
+#include <cstddef>
+
+#include "fixmath/random.h"
+#include "fixmath/trig.h"
+
+namespace {
+
+// 256 (6t^5 - 15t^4 + 10t^3) with t = i / 256 is exactly fadeNumerator(i) / 2^32. The numerator is
+// positive for every i (6i^2 - 3840i + 655360 has no real root) and below 2^40 (checked below), so
+// the shift is the floor and every entry fits a byte.
+constexpr uint64_t fadeNumerator(uint64_t i) {
+    const uint64_t cube = i * i * i;
+    return cube * (6 * i * i + 655360) - cube * 3840 * i;
+}
+
+consteval bool fadeNumeratorsFit() {
+    for (uint64_t i = 0; i < 256; ++i)
+        if (fadeNumerator(i) >= (uint64_t(1) << 40)) return false;
+    return true;
+}
+static_assert(fadeNumeratorsFit());
+
+consteval std::array<uint8_t, 256> makeFadeTable() {
+    std::array<uint8_t, 256> table = {};
+    for (uint64_t i = 0; i < 256; ++i) table[i] = uint8_t(fadeNumerator(i) >> 32);
+    return table;
+}
+
+}  // namespace
+
+constexpr std::array<uint8_t, 256> FadeTable = makeFadeTable();
+
+namespace {
+
+consteval bool fadeEndsAreFlat() {
+    for (size_t i = 0; i <= 19; ++i)
+        if (FadeTable[i] != 0) return false;
+    for (size_t i = 237; i <= 255; ++i)
+        if (FadeTable[i] != 255) return false;
+    return FadeTable[20] == 1 && FadeTable[236] == 254 && FadeTable[128] == 128;
+}
+static_assert(fadeEndsAreFlat());
+
+// The picture samples every 8th position of a cell: pixel k of a 32-pixel cell sits at 8k, in x and y.
+consteval std::array<int32_t, 32> makeCellFade() {
+    std::array<int32_t, 32> weights = {};
+    for (size_t k = 0; k < 32; ++k) weights[k] = FadeTable[8 * k];
+    return weights;
+}
+constexpr std::array<int32_t, 32> CellFade = makeCellFade();
+
+}  // namespace
+
+void stirPermutation(PermutationTable& table) {
+    // Each magnitude takes one random step in its direction; the direction turns at 0 and 7, so the
+    // magnitude stays within 0..7 and bits 3-6 are never touched.
+    for (uint8_t& g : table.entries) {
+        const uint32_t magnitude = g & 7u;
+        if (magnitude == 7u) {
+            g = uint8_t(g & 0x7Fu);
+        } else if (magnitude == 0u) {
+            g = uint8_t(g | 0x80u);
+        }
+        const uint8_t step = randomBit();
+        g = (g & 0x80u) ? uint8_t(g + step) : uint8_t(g - step);
+    }
+    // Gradients at magnitude 0 contribute nothing, so they may trade places unseen: each one swaps with
+    // the previous one, which rotates their bytes one place toward lower indices.
+    int32_t previous = -1;
+    for (int32_t i = 0; i < 256; ++i) {
+        if ((table.entries[i] & 7u) != 0u) continue;
+        if (previous >= 0) {
+            const uint8_t held = table.entries[previous];
+            table.entries[previous] = table.entries[i];
+            table.entries[i] = held;
+        }
+        previous = i;
+    }
+}
+
+int32_t rippleNoise(const PermutationTable& table, int32_t a, int32_t b, int32_t t) {
+    // The frame counter t grows without bound: the sums wrap at 32 bits.
+    const uint32_t ua = uint32_t(a), ub = uint32_t(b), ut = uint32_t(t);
+    const int32_t drift = absInt(noise2(table, int32_t(ua + 4u * ut), b, 7, 255));
+    const int32_t across = sin1024(int32_t(8u * ua + 32u * ut)) >> 7;  // -512..512
+    const int32_t along = sin1024(int32_t(8u * ub - 32u * ut)) >> 8;   // -256..256
+    return drift + ((across * along) >> 10);
+}
+
+void drawNoisePicture(uint8_t* buffer, const PermutationTable& table, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return;
+    // noise2 at (8j, 8i) with mask 255, one 32 x 32 block of pixels (one lattice cell) at a time: in a
+    // block the four corner gradients are fixed. lerp256(a, b, w) is (256a + (b - a)w) >> 8, and a
+    // gradient is linear in its offsets, so the numerators of the bottom and top interpolations are
+    // linear in the row: they are set up once per column and then stepped row by row, which leaves one
+    // product per pixel. The values are exactly noise2's.
+    const size_t rowBytes = size_t(width) * 3;
+    const uint32_t w = uint32_t(width), h = uint32_t(height);
+    for (uint32_t i0 = 0; i0 < h; i0 += 32) {
+        // Bits 8-15 of 8i are bits 5-12 of i, even where 8i would wrap.
+        const uint32_t cellY = (i0 >> 5) & 255u;
+        const uint32_t p0 = BasePermutation[cellY];
+        const uint32_t p1 = BasePermutation[(cellY + 1u) & 255u];
+        const uint32_t rows = h - i0 < 32u ? h - i0 : 32u;
+        for (uint32_t j0 = 0; j0 < w; j0 += 32) {
+            const uint32_t ix0 = (j0 >> 5) & 255u;
+            const uint32_t ix1 = (ix0 + 1u) & 255u;
+            const uint32_t g00 = table.entries[ix0 ^ p0], g10 = table.entries[ix1 ^ p0];
+            const uint32_t g01 = table.entries[ix0 ^ p1], g11 = table.entries[ix1 ^ p1];
+            // Per column k: numerators at the block's first row (fy = 0) and their step per row (fy += 8).
+            int32_t bottom[32], bottomStep[32], top[32], topStep[32];
+            for (int32_t k = 0; k < 32; ++k) {
+                const int32_t fx = 8 * k, weight = CellFade[size_t(k)];
+                const int32_t a0 = gradient2(g00, fx, 0), b0 = gradient2(g10, fx - 256, 0);
+                const int32_t a1 = gradient2(g01, fx, -256), b1 = gradient2(g11, fx - 256, -256);
+                bottom[k] = 256 * a0 + (b0 - a0) * weight;
+                top[k] = 256 * a1 + (b1 - a1) * weight;
+                const int32_t da0 = gradient2(g00, 0, 8), db0 = gradient2(g10, 0, 8);
+                const int32_t da1 = gradient2(g01, 0, 8), db1 = gradient2(g11, 0, 8);
+                bottomStep[k] = 256 * da0 + (db0 - da0) * weight;
+                topStep[k] = 256 * da1 + (db1 - da1) * weight;
+            }
+            const uint32_t count = w - j0 < 32u ? w - j0 : 32u;
+            uint8_t* pixel = buffer + size_t(i0) * rowBytes + size_t(j0) * 3;
+            for (uint32_t r = 0; r < rows; ++r, pixel += rowBytes) {
+                const int32_t weightY = CellFade[r];
+                uint8_t blue[32];
+                for (int32_t k = 0; k < 32; ++k) {
+                    const int32_t n = lerp256(bottom[k] >> 8, top[k] >> 8, weightY);
+                    blue[k] = uint8_t((n >> 6) + 128);
+                    bottom[k] += bottomStep[k];
+                    top[k] += topStep[k];
+                }
+                for (uint32_t k = 0; k < count; ++k) {
+                    pixel[3 * k] = blue[k];
+                    pixel[3 * k + 1] = 0;
+                    pixel[3 * k + 2] = 0;
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,92 @@
+// The gradient noise engine: fade curve, 1-D and 2-D noise, the per-frame stir and the noise pictures.
+// Coordinates are 8.8 fixed point: the lattice cell is coordinate >> 8 (floor, so negative values
+// work), the position inside the cell its low 8 bits. A mask 2^k - 1 repeats the noise every 2^k
+// cells; callers use 255 and 7. Both noises are 0 at every lattice point.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "fixmath/fixed_point.h"
+#include "fixmath/permutation.h"
+
+// Entry i = floor(256 * (6t^5 - 15t^4 + 10t^3)), t = i / 256: the weight curve across a cell.
+extern const std::array<uint8_t, 256> FadeTable;
+
+// A gradient byte as the factors of its linear form, so that evaluating one is a look-up and two
+// products. In 1-D: the magnitude (bits 0-2), negated when bit 3 is set. In 2-D: the magnitude times
+// one of (+-1, +-2), (+-2, +-1); bit 3 puts the weight 2 on u (set) or on v (clear), bit 4 is the sign
+// of the weight-2 component, bit 5 that of the weight-1 one (set = negative).
+struct GradientFactors {
+    int8_t along;  // 1-D factor
+    int8_t u, v;   // 2-D factors
+};
+
+consteval std::array<GradientFactors, 256> makeGradientFactors() {
+    std::array<GradientFactors, 256> factors = {};
+    for (int32_t g = 0; g < 256; ++g) {
+        const int32_t m = g & 7;
+        const int32_t one = (g & 32) ? -m : m;          // weight-1 component
+        const int32_t two = (g & 16) ? -2 * m : 2 * m;  // weight-2 component
+        factors[size_t(g)].along = int8_t((g & 8) ? -m : m);
+        factors[size_t(g)].u = int8_t((g & 8) ? two : one);
+        factors[size_t(g)].v = int8_t((g & 8) ? one : two);
+    }
+    return factors;
+}
+
+inline constexpr std::array<GradientFactors, 256> GradientTable = makeGradientFactors();
+
+// 1-D gradient g at offset u; |result| <= 7 |u|.
+inline int32_t gradient1(uint32_t g, int32_t u) { return GradientTable[g & 255u].along * u; }
+
+// 2-D gradient g at offset (u, v); |result| <= 14 max(|u|, |v|) + 7 min(|u|, |v|).
+inline int32_t gradient2(uint32_t g, int32_t u, int32_t v) {
+    const GradientFactors& f = GradientTable[g & 255u];
+    return f.u * u + f.v * v;
+}
+
+// 1-D noise of x along the table's gradients, -1792..1792.
+inline int32_t noise1(const PermutationTable& table, int32_t x, int32_t mask) {
+    // The cell + 1 is taken in uint32_t: it wraps for the last cell instead of overflowing.
+    const uint32_t cell = uint32_t(x >> 8);
+    const uint32_t i0 = cell & uint32_t(mask) & 255u;
+    const uint32_t i1 = (cell + 1u) & uint32_t(mask) & 255u;
+    const int32_t f = x & 255;
+    const int32_t r0 = gradient1(table.entries[i0], f);
+    const int32_t r1 = gradient1(table.entries[i1], f - 256);
+    return lerp256(r0, r1, FadeTable[uint32_t(f)]);
+}
+
+// 2-D noise at (x, y), -5376..5376. The row hash always comes from BasePermutation, so stirring a
+// table changes gradient strengths and directions but never the lattice's hashing.
+inline int32_t noise2(const PermutationTable& table, int32_t x, int32_t y, int32_t maskX, int32_t maskY) {
+    const uint32_t cellY = uint32_t(y >> 8);
+    const uint32_t p0 = BasePermutation[cellY & uint32_t(maskY) & 255u];
+    const uint32_t p1 = BasePermutation[(cellY + 1u) & uint32_t(maskY) & 255u];
+    const uint32_t ix0 = uint32_t(x >> 8) & uint32_t(maskX);
+    const uint32_t ix1 = (ix0 + 1u) & uint32_t(maskX);
+    const uint32_t g00 = table.entries[(ix0 ^ p0) & 255u];
+    const uint32_t g10 = table.entries[(ix1 ^ p0) & 255u];
+    const uint32_t g01 = table.entries[(ix0 ^ p1) & 255u];
+    const uint32_t g11 = table.entries[(ix1 ^ p1) & 255u];
+    const int32_t fx = x & 255, fy = y & 255;
+    const int32_t weightX = FadeTable[uint32_t(fx)];
+    const int32_t bottom = lerp256(gradient2(g00, fx, fy), gradient2(g10, fx - 256, fy), weightX);
+    const int32_t top = lerp256(gradient2(g01, fx, fy - 256), gradient2(g11, fx - 256, fy - 256), weightX);
+    return lerp256(bottom, top, FadeTable[uint32_t(fy)]);
+}
+
+// One mutation step: every magnitude walks one random step up or down between 0 and 7, then the
+// entries that sit at magnitude 0 trade bytes (a rotation toward lower indices), so directions change
+// only where a gradient contributes nothing. Draws exactly 256 bits from the shared generator.
+void stirPermutation(PermutationTable& table);
+
+// |noise2(a + 4t, b)| with x period 8 cells, plus a sine ripple of -128..128 over (a, b) that moves
+// with t. All sums wrap at 32 bits; the sines use the low 10 bits of their angles.
+int32_t rippleNoise(const PermutationTable& table, int32_t a, int32_t b, int32_t t);
+
+// Fills width x height pixels (3 bytes blue, green, red; rows width * 3 bytes apart, row 0 first) with
+// blue noise: pixel (j, i) gets blue ((noise2(8j, 8i, 255, 255) >> 6) + 128) & 255, green = red = 0.
+// One lattice cell spans 32 x 32 pixels.
+void drawNoisePicture(uint8_t* buffer, const PermutationTable& table, int32_t width, int32_t height);
