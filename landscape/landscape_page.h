@@ -1,12 +1,19 @@
-// Page 5, the landscape: its page state and the hooks the presentation calls.
+// Page 5, the landscape: what the page keeps between frames and the hooks the presentation calls.
 #pragma once
 #include <cstdint>
 
+#include "fixmath/permutation.h"
+#include "landscape/creature.h"
+#include "landscape/landscape_scene.h"
+
 struct LandscapePage {
     uint32_t pageFrames;  // frames shown since the page was entered
+    LandscapeScene scene;
+    NoiseCreature creature;
+    PermutationTable warmupTable;  // noise of the warm-up picture
 };
 
-// Page-entry hook: resets the page and keeps held keys in InputWord while it is shown.
+// Page-entry hook: a fresh scene, creature and warm-up table.
 void enterLandscape(LandscapePage& page);
-// Per-frame hook.
+// Per-frame hook: 63 warm-up frames of stirred noise, then scene frames.
 void landscapeFrame(LandscapePage& page);

@@ -5,8 +5,9 @@
 //
 // 1.bmp, the title page and the index page: dusk over a still sea. A deep blue-violet sky with stars,
 //   thin cirrus streaks and a full moon on the right; across the middle a veil of small cloudlets
-//   drawn mostly in blue, whose smooth blue steps make the relief word of the title line wander
-//   (its band, rows 240..255, stays a mid-dark violet so that the orange-white title stands out);
+//   drawn mostly in blue, and under the relief word of the title line a soft band of cloud whose
+//   blue slope per column carries that word on one low wave (the title's band, rows 240..255,
+//   stays a mid-dark violet so that the orange-white title stands out);
 //   a far range of hazy mountains from 1-D gradient noise with a gap where the sun has just set,
 //   dark rocky headlands on both sides, and a sea that mirrors all of it through ripples seen in
 //   perspective, with glints in the paths of the afterglow and the moon.
@@ -192,6 +193,49 @@ int32_t veilStrength(int y) {
     return smoothRamp(y, 180, 220) * (256 - smoothRamp(y, 280, 320)) >> 8;
 }
 
+// The relief word of the title line (rows 240..255, read at columns 186..225) lies on a soft band of
+// cloud whose blue changes with height at a whole slope per column: every stroke of a column is then
+// lifted by the same amount, and the word rides one low wave of -2..2 pixels instead of tearing apart
+// (a lift of 3 or more would split its two copies). The slope steps are at least four columns apart
+// and exact on the read rows; above and below them the slope eases off and is rounded away, and the
+// band fades into the veil.
+constexpr int BandMid = 248;                      // row where the band keeps its own blue
+constexpr int BandLeft = 150, BandRight = 266;    // columns of the band with its fades
+constexpr int BandTop = 206, BandBottom = 288;    // rows of the band with its fades
+constexpr int WaveLeft = 174, WaveLength = 64;    // the wave under the word
+
+bool inReliefBand(int x, int y) { return x > BandLeft && x < BandRight && y > BandTop && y < BandBottom; }
+
+// Blue slope in 1/256 per row downward (a positive slope lifts the word); rounded for the read rows.
+int32_t waveSlope256(int x) {
+    if (x <= WaveLeft || x >= WaveLeft + WaveLength) return 0;
+    return 600 * sin1024((x - WaveLeft) * 1024 / WaveLength) >> 16;
+}
+int32_t waveSlope(int x) { return (waveSlope256(x) + 128) >> 8; }
+
+void addReliefBand(int x, int y, Rgb& c) {
+    if (!inReliefBand(x, y)) return;
+    // Where the slope steps up the blue moves up by one, where it steps down it stays: that keeps
+    // every left-right difference on the read rows within -8..7.
+    int32_t base = 106;
+    for (int i = BandLeft + 1; i <= x; ++i) base += waveSlope(i) > waveSlope(i - 1);
+    const int32_t t = y - BandMid, u = absInt(t) - 8;
+    int32_t slope = waveSlope(x) * 256, height256 = t * 256;
+    if (u > 0) {
+        const int32_t tail = 8 * 256 + (u < 10 ? u * 256 - u * u * 128 / 10 : 5 * 256);
+        height256 = t < 0 ? -tail : tail;
+        slope = lerp256(slope, waveSlope256(x), smoothRamp(u, 0, 6));
+    }
+    // Red and green follow the unrounded slope in the sky's own proportions, so that the band is
+    // shaded like the cloudlets around it and only blue carries the slope steps.
+    const int32_t lift = (slope * height256) >> 16;
+    const int32_t shade = (waveSlope256(x) * height256) >> 16;
+    const Rgb band = {c.r + shade / 2, c.g + shade * 2 / 5, base + lift};
+    const int32_t weight = (smoothRamp(x, BandLeft, 176) * (256 - smoothRamp(x, 240, BandRight)) >> 8) *
+                           (smoothRamp(y, BandTop, 222) * (256 - smoothRamp(y, 272, BandBottom)) >> 8) >> 8;
+    c = mixRgb(c, band, weight);
+}
+
 Rgb skyColour(int x, int y) {
     static const Stop stops[] = {
         {0, {6, 8, 30}},        {100, {16, 18, 60}},  {200, {40, 34, 96}},   {250, {60, 44, 110}},
@@ -215,9 +259,9 @@ Rgb skyColour(int x, int y) {
         const Rgb lit = upperBand ? Rgb{96, 62, 118} : Rgb{190, 104, 112};
         c = mixRgb(c, lit, density);
     }
-    // The veil: a deck of small cloudlets across the middle of the sky, mostly in blue. It gives the
-    // relief word of the title line its wander, so it is smooth over a few pixels and kept to blue
-    // steps of at most about 7 per pixel.
+    // The veil: a deck of small cloudlets across the middle of the sky, mostly in blue, smooth over a
+    // few pixels and kept to blue steps of at most about 7 per pixel; the relief band replaces it
+    // under the relief word.
     const int32_t veil = veilStrength(y);
     if (veil > 0) {
         const int32_t n = gradientNoise(lattice(x, 32) + 300, lattice(y, 14), 91u) +
@@ -225,6 +269,7 @@ Rgb skyColour(int x, int y) {
         const int32_t v = n * veil >> 8;
         c = addRgb(c, {v / 24, v / 32, v / 8});
     }
+    addReliefBand(x, y, c);
     return c;
 }
 
@@ -273,7 +318,7 @@ void drawStars(Xorshift& rng) {
         const int y = rng.below(Horizon) * rng.below(Horizon) / Horizon;  // denser near the top
         const int32_t brightness = 40 + rng.below(160);
         const int32_t hue = rng.below(100);
-        if (inTitleBand(x, y) || y > 300) continue;
+        if (inTitleBand(x, y) || inReliefBand(x, y) || y > 300) continue;
         const int32_t mdx = x - MoonX, mdy = y - MoonY;
         if (mdx * mdx + mdy * mdy < 60 * 60) continue;
         const int32_t fadeOut = 256 - smoothRamp(y, 150, 300);

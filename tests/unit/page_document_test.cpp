@@ -133,7 +133,8 @@ TEST_F(PageDocument, AnOverlongBlockKeepsTheWholeTokensThatFit) {
     std::string document = "</p><p> ";
     std::string kept;
     for (int w = 0; w < 400; ++w) {
-        const std::string word = "w" + std::to_string(100 + w);
+        std::string word = "w";
+        word += std::to_string(100 + w);
         document += word + " ";
         if (kept.size() + 5 <= 1839) kept += word + " ";
     }

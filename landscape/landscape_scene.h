@@ -1,0 +1,35 @@
+// The landscape's scene: camera, motion, controls, specks and sphere placement, and one scene frame.
+// Positions are in 1/256 march unit, angles 1024 per turn, heights in their own unit (the renderer
+// multiplies the camera height by 4096).
+#pragma once
+#include <cstdint>
+
+#include "fixmath/permutation.h"
+
+struct LandscapeScene {
+    int32_t turnRate;   // heading change per frame, modulo 1024 (16 one way, 1008 the other)
+    int32_t heading;    // view direction, 0..1023
+    int32_t speed;      // forward speed, -24..24
+    int32_t climbRate;  // vertical velocity of the camera
+    int32_t climbAccel; // -32 during a jump, else 0
+    int32_t posX;       // camera x, 1/256 march unit
+    int32_t posY;       // camera y, 1/256 march unit
+    int32_t height;     // camera height above its resting level, >= 0
+    int32_t frameCount; // scene frames rendered; drives all animation
+    uint8_t* target;    // the FrameBuffer
+    PermutationTable waveTable;  // sea, sand texture, clouds; stirred every frame
+    PermutationTable landTable;  // island relief and mountains; never stirred
+    uint8_t twoView;             // 0: one full-width view, 1: the side-by-side stereo pair
+    int32_t speckAge[4];
+    int32_t speckHeight[4];
+    int32_t speckTimer[4];
+    int32_t sphereCentre[3];
+    int32_t sphereLight[3];
+};
+
+// Puts the camera at its start and keeps held keys in InputWord while the landscape is shown.
+void initLandscapeScene(LandscapeScene& scene);
+// One scene frame: controls, motion, the view passes and the sphere.
+void stepLandscapeScene(LandscapeScene& scene);
+
+constexpr int32_t PositionLimit = 0x70000000;

@@ -1,0 +1,250 @@
+// The sphere ray tracer: screen box, the per-row candidate span, per-pixel ray, hit, light and grey
+// shade, and the landscape's noise texture.
+#include "landscape/sphere.h"
+
+#include <cstddef>
+
+#include "fixmath/fixed_point.h"
+#include "fixmath/noise.h"
+#include "fixmath/permutation.h"
+
+// Ranges for the landscape's ball (|cx| <= 262144, -329728 <= cy <= 262144, cz = 2^20, r = 106496,
+// light (8o, 1572864, 8t) with |o|, |t| <= 65536, box inside columns 191..449 and rows 88..369, so
+// |x| <= 129 and -152 <= y <= 129):
+// - box numerators |c +- e +- r| * 320 <= 449536 * 320 < 2^28 (done in 64 bits for any input);
+// - ray argument (x^2 + y^2 + 102400) * 16384 <= 142145 * 16384 < 2^32: above 2^31, hence unsigned;
+// - l >= 40960, so inv <= 52428 and |ux|, |uy|, |uz| <= 52428 * 320 < 2^24;
+// - |c| <= 1099197, so |c >> 5| <= 34351 and, as u >> 9 is at most 32771 long, every partial sum of
+//   b's products is at most 34351 * 32771 < 1.13e9;
+// - b <= 34351: b^2 and each square subtracted from it stay below 1.19e9, as do the partial sums;
+// - 0 <= d <= b / 4 <= 8588 and |u >> 14| <= 1024: |h| < 8.8e6; |8 c| <= 2^23: |n| < 1.8e7;
+//   |8 light| <= 12582912: |v| < 2.2e7;
+// - q's squares are below 5400^2 each; D's products below 21000 * 17000 each, their sum below 1.1e9;
+// - the light lies 1.2e6 units above the ball, so |v| > 9.6e6 against |n| ~ 8r, and D <= 1024 |n| / |v|
+//   < 100: D^4 < 1e8 and T * (D + 128) < 5280 * 228.
+// Nothing overflows there. For other inputs the products and sums are taken modulo 2^32 in uint32_t,
+// which is what the 32-bit arithmetic of the drawing computes, and then read back as signed.
+
+namespace {
+
+constexpr uint32_t square(int32_t a) { return uint32_t(a) * uint32_t(a); }
+
+// floor(sqrt(n)) from a guess that is usually within one of it, as a neighbour pixel's root is;
+// isqrt when it is further off. Exact for every guess. Which way the guess errs is as good as random,
+// so the three candidates are told apart by comparisons rather than branches.
+inline uint32_t sqrtNear(uint32_t n, uint32_t guess) {
+    const int64_t g = guess > 65535u ? 65535 : int64_t(guess);
+    const int64_t rest = int64_t(n) - g * g;
+    // g - 1 for -(2g - 1) <= rest < 0, g for 0 <= rest <= 2g, g + 1 for 2g < rest < 4g + 4.
+    if (rest < 1 - 2 * g || rest > 4 * g + 3) return uint32_t(isqrt(n));
+    return uint32_t(g - int64_t(rest < 0) + int64_t(rest > 2 * g));
+}
+
+// floor(2^31 / l) for l >= 1 from a guess that is usually within one of it; a division otherwise.
+inline uint32_t reciprocalNear(uint32_t l, uint32_t guess) {
+    const int64_t g = guess > 0x7FFFFFFFu ? 0x7FFFFFFF : int64_t(guess);
+    const int64_t rest = (int64_t(1) << 31) - g * l;
+    if (rest < -int64_t(l) || rest >= 2 * int64_t(l)) return 0x80000000u / l;
+    return uint32_t(g - int64_t(rest < 0) + int64_t(rest >= int64_t(l)));
+}
+
+// floor(sqrt(n)) for 64-bit n, bit by bit: once per row, so speed does not matter.
+uint64_t sqrt64(uint64_t n) {
+    uint64_t root = 0, bit = uint64_t(1) << 62;
+    while (bit > n) bit >>= 2;
+    while (bit != 0) {
+        if (n >= root + bit) {
+            n -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+        bit >>= 2;
+    }
+    return root;
+}
+
+// What stays fixed over one ball.
+struct Ball {
+    int32_t xmin, xmax, ymin, ymax;    // screen box offsets, clipped to the window
+    uint32_t ocx, ocy, ocz;            // centre >> 5, for b
+    uint32_t k;                        // (cy/32)^2 + (cx/32)^2 + (cz/32)^2 - (r>>5)^2, for disc
+    uint32_t ex, ey, ez;               // 8 * centre, for the normal
+    uint32_t lx, ly, lz;               // 8 * light, for the light vector
+    // Candidate span per row: a ray can only hit where (P + w1)^2 > w^2 S, with P = centre>>5 . (x, y,
+    // 320) and S = x^2 + y^2 + 102400 (see candidateSpan). narrow = 0: every pixel of the box is tried.
+    bool narrow;
+    int64_t cx5, cy5, cz5, w, w1, a2;  // a2 = w^2 - (cx>>5)^2 > 0
+};
+
+// Sets up the span test when its bound holds (it does for the landscape; otherwise narrow stays 0).
+// A ray misses when |b| < bmin, bmin the least value with bmin^2 >= k (no wrap in b^2 - k then).
+// With U = (inv * p) >> 9, b's sum is inv * P / 512 - sum(C_i f_i) with fractions f_i in [0, 1),
+// so |b| <= inv |P| / 2^24 + Csum / 2^15 + 1 <= 128 |P| / l + Csum / 2^15 + 1 (Csum = sum |C_i|,
+// inv <= 2^31 / l). The ray misses if 128 P <= w l with w = bmin - 2 - (Csum >> 15); as
+// l > 128 sqrt(S) - 1, (P + ceil(w / 128))^2 <= w^2 S is enough. For P >= 0 and |cx>>5| < w, the rest
+// is a concave quadratic in x: its roots bound the span.
+void setSpanTest(Ball& ball, int32_t cx, int32_t cy, int32_t cz, int32_t r) {
+    ball.narrow = false;
+    const int64_t cx5 = cx >> 5, cy5 = cy >> 5, cz5 = cz >> 5;
+    // |C| <= 46000 keeps |b's sum| <= 46000 * 32771 < 2^31 and b^2 < 2^31.
+    if (cx5 * cx5 + cy5 * cy5 + cz5 * cz5 > int64_t(46000) * 46000) return;
+    const int64_t ax = cx / 32, ay = cy / 32, az = cz / 32, ar = r >> 5;
+    const int64_t k = ay * ay + ax * ax + az * az - ar * ar;
+    if (k < 1 || k > INT32_MAX) return;
+    const int64_t bmin = int64_t(sqrt64(uint64_t(k - 1))) + 1;
+    const int64_t csum = (cx5 < 0 ? -cx5 : cx5) + (cy5 < 0 ? -cy5 : cy5) + (cz5 < 0 ? -cz5 : cz5);
+    const int64_t w = bmin - 2 - (csum >> 15);
+    if (w <= 0 || cx5 * cx5 >= w * w) return;
+    // The bound needs an unwrapped ray argument (S < 2^18) and P >= 0 over the box; P is linear.
+    for (int32_t x : {ball.xmin, ball.xmax}) {
+        for (int32_t y : {ball.ymin, ball.ymax}) {
+            if (int64_t(x) * x + int64_t(y) * y + 102400 >= 262144) return;
+            if (cx5 * x + cy5 * y + cz5 * 320 < 0) return;
+        }
+    }
+    ball.cx5 = cx5, ball.cy5 = cy5, ball.cz5 = cz5;
+    ball.w = w, ball.w1 = (w + 127) >> 7, ball.a2 = w * w - cx5 * cx5;
+    ball.narrow = true;
+}
+
+// Columns of row y that may hit, as [from, to] within the box; from > to when none can.
+// g(x) = (P + w1)^2 - w^2 S = -a2 x^2 + 2 cx5 q0 x + q0^2 - w^2 (y^2 + 102400), q0 = cy5 y + 320 cz5 + w1,
+// is positive only between (cx5 q0 -+ w sqrt(R)) / a2, R = q0^2 - a2 (y^2 + 102400). Magnitudes: q0 <
+// 2^26, so every product stays below 2^53.
+void candidateSpan(const Ball& ball, int32_t y, int32_t& from, int32_t& to) {
+    from = ball.xmin, to = ball.xmax;
+    if (!ball.narrow) return;
+    const int64_t q0 = ball.cy5 * y + 320 * ball.cz5 + ball.w1;
+    const int64_t rr = q0 * q0 - ball.a2 * (int64_t(y) * y + 102400);
+    if (rr <= 0) {
+        to = from - 1;
+        return;
+    }
+    const int64_t s = int64_t(sqrt64(uint64_t(rr))) + 1;  // > sqrt(R)
+    const int64_t lo = (ball.cx5 * q0 - ball.w * s) / ball.a2 - 1;
+    const int64_t hi = (ball.cx5 * q0 + ball.w * s) / ball.a2 + 1;
+    if (lo > from) from = int32_t(lo);
+    if (hi < to) to = int32_t(hi);
+}
+
+// The per-pixel ray over the box. The texture is a template parameter so that the landscape's own
+// texture is inlined; any other goes through its pointer.
+template <typename Texture>
+void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture) {
+    // d depends on b alone (k is fixed), and b takes few values over a ball: remembered by b's low bits.
+    int32_t memoB[256], memoD[256];
+    for (int32_t i = 0; i < 256; ++i) memoB[i] = INT32_MIN;  // b >= -65536: never a real b
+    uint32_t rootQ = 0;  // isqrt(q) of the last hit: q changes slowly, so a guess for the next
+    for (int32_t y = ball.ymin; y <= ball.ymax; ++y) {
+        int32_t from, to;
+        candidateSpan(ball, y, from, to);
+        if (from > to) continue;
+        uint8_t* row = frameBuffer + size_t(240 + y) * 1920 + 960;
+        // l along the row: the next is within one of 2 l - lastL nearly always.
+        auto rayArgument = [y](int32_t x) { return (uint32_t(x * x + y * y) + 102400u) * 16384u; };
+        uint32_t lastL = uint32_t(isqrt(rayArgument(from - 1))), l = lastL;
+        uint32_t lastInv = 0x80000000u / l, inv = lastInv;
+        int32_t hits = 0, hitX[640];
+        uint32_t hitH[640][3];
+        for (int32_t x = from; x <= to; ++x) {
+            // 1. |x| <= 320, |y| <= 240: the argument wraps only at (-320, -240), to 256 * 16384, and is
+            // never 0 (159744 is no sum of two squares), so l >= 128.
+            const uint32_t next = x == from ? uint32_t(isqrt(rayArgument(x))) : sqrtNear(rayArgument(x), 2u * l - lastL);
+            lastL = l, l = next;
+            const uint32_t nextInv = reciprocalNear(l, 2u * inv - lastInv);
+            lastInv = inv, inv = nextInv;
+            // 2.
+            const int32_t ux = int32_t(inv * uint32_t(x)), uy = int32_t(inv * uint32_t(y));
+            const int32_t uz = int32_t(inv * 320u);
+            // 3., 4.
+            const int32_t b =
+                int32_t(ball.ocy * uint32_t(uy >> 9) + ball.ocz * uint32_t(uz >> 9) + ball.ocx * uint32_t(ux >> 9)) >> 15;
+            const int32_t disc = int32_t(square(b) - ball.k);
+            if (disc < 0) continue;
+            // 5. b is in -65536..65535 and isqrt at most 65535: the difference fits.
+            int32_t d;
+            const uint32_t slot = uint32_t(b) & 255u;
+            if (memoB[slot] == b) {
+                d = memoD[slot];
+            } else {
+                d = (b - isqrt(uint32_t(disc))) >> 2;
+                memoB[slot] = b, memoD[slot] = d;
+            }
+            // 6.
+            hitX[hits] = x;
+            hitH[hits][0] = uint32_t(ux >> 14) * uint32_t(d);
+            hitH[hits][1] = uint32_t(uy >> 14) * uint32_t(d);
+            hitH[hits][2] = uint32_t(uz >> 14) * uint32_t(d);
+            ++hits;
+        }
+        // The hits are shaded in a second pass: two short loops keep more pixels in flight than one
+        // long one.
+        for (int32_t i = 0; i < hits; ++i) {
+            const uint32_t hx = hitH[i][0], hy = hitH[i][1], hz = hitH[i][2];
+            // 7.
+            const int32_t nx = int32_t(hx - ball.ex), ny = int32_t(hy - ball.ey), nz = int32_t(hz - ball.ez);
+            const int32_t vx = int32_t(ball.lx - hx), vy = int32_t(ball.ly - hy), vz = int32_t(ball.lz - hz);
+            // 8. The squares add up as an unsigned sum, like every isqrt argument, so q < 2^26 and the
+            // divisor is 1..2^26 + 8192: never 0, and the quotient cannot overflow.
+            const uint32_t q = (square(vx >> 12) + square(vy >> 12) + square(vz >> 12)) >> 6;
+            rootQ = sqrtNear(q, rootQ);
+            const int32_t dot = int32_t(uint32_t(vz >> 10) * uint32_t(nz >> 10) + uint32_t(vy >> 10) * uint32_t(ny >> 10) +
+                                        uint32_t(vx >> 10) * uint32_t(nx >> 10));
+            int32_t diffuse = dot / int32_t(rootQ + q + 1u);
+            if (diffuse < 0) diffuse = 0;
+            // 9.
+            const int32_t t = texture(int32_t(hx), int32_t(hy), int32_t(hz));
+            // 10., 11.
+            const uint32_t d1 = uint32_t(diffuse), d2 = d1 * d1, d3 = d2 * d1;
+            int32_t value = int32_t(uint32_t(int32_t(uint32_t(t) * (d1 + 128u)) >> 12) + uint32_t(int32_t(d3 * d1) >> 21) +
+                                    uint32_t(int32_t(d3) >> 15) + uint32_t(int32_t(d2) >> 9));
+            if (value > 255) value = 255;
+            uint8_t* pixel = row + 3 * hitX[i];
+            pixel[0] = pixel[1] = pixel[2] = uint8_t(value);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t sphereTexture(int32_t x, int32_t y, int32_t, const void* data, int32_t user) {
+    // The frame count grows without bound: the slide wraps at 32 bits and is shifted unsigned.
+    const uint32_t slid = uint32_t(x) + 32768u * uint32_t(user);
+    const auto& table = *static_cast<const PermutationTable*>(data);
+    return (noise2(table, int32_t(slid >> 11), y >> 11, 255, 255) >> 3) + 4608;
+}
+
+void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
+                SphereTextureFunction texture, const void* data, int32_t user) {
+    const int32_t cx = centre[0], cy = centre[1], cz = centre[2], r = radius;
+    if (cz <= r) return;
+    // The box in 64 bits: the same box wherever the 32-bit one does not wrap, and a true one where it
+    // would. A negative radius could make a divisor 0 or negative: such a ball is not drawn.
+    const int64_t e = r >> 3;
+    const int64_t rx = cx >= 0 ? r : -int64_t(r), ry = cy >= 0 ? r : -int64_t(r);
+    const int64_t nearX = cz + rx, farX = cz - rx, nearY = cz + ry, farY = cz - ry;
+    if (nearX <= 0 || farX <= 0 || nearY <= 0 || farY <= 0) return;
+    int64_t xmin = ((cx - e - r) * 320) / nearX, xmax = ((cx + e + r) * 320) / farX;
+    int64_t ymin = ((cy - e - r) * 320) / nearY, ymax = ((cy + e + r) * 320) / farY;
+    // Clipped to the window, which also bounds x and y for the per-pixel arithmetic.
+    if (xmin < -320) xmin = -320;
+    if (xmax > 319) xmax = 319;
+    if (ymin < -240) ymin = -240;
+    if (ymax > 239) ymax = 239;
+    if (xmin > xmax || ymin > ymax) return;
+
+    Ball ball;
+    ball.xmin = int32_t(xmin), ball.xmax = int32_t(xmax), ball.ymin = int32_t(ymin), ball.ymax = int32_t(ymax);
+    ball.ocx = uint32_t(cx >> 5), ball.ocy = uint32_t(cy >> 5), ball.ocz = uint32_t(cz >> 5);
+    ball.k = square(cy / 32) + square(cx / 32) + square(cz / 32) - square(r >> 5);
+    ball.ex = 8u * uint32_t(cx), ball.ey = 8u * uint32_t(cy), ball.ez = 8u * uint32_t(cz);
+    ball.lx = 8u * uint32_t(light[0]), ball.ly = 8u * uint32_t(light[1]), ball.lz = 8u * uint32_t(light[2]);
+    setSpanTest(ball, cx, cy, cz, r);
+
+    if (texture == sphereTexture) {
+        shadeBall(frameBuffer, ball, [data, user](int32_t x, int32_t y, int32_t z) { return sphereTexture(x, y, z, data, user); });
+    } else {
+        shadeBall(frameBuffer, ball, [texture, data, user](int32_t x, int32_t y, int32_t z) { return texture(x, y, z, data, user); });
+    }
+}
