@@ -3,6 +3,8 @@
 #include "landscape/sphere.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 
 #include "fixmath/fixed_point.h"
 #include "fixmath/noise.h"
@@ -23,7 +25,8 @@
 // - the light lies 1.2e6 units above the ball, so |v| > 9.6e6 against |n| ~ 8r, and D <= 1024 |n| / |v|
 //   < 100: D^4 < 1e8 and T * (D + 128) < 5280 * 228.
 // Nothing overflows there. For other inputs the products and sums are taken modulo 2^32 in uint32_t,
-// which is what the 32-bit arithmetic of the drawing computes, and then read back as signed.
+// which is what the 32-bit arithmetic of the drawing computes, and then read back as signed; the box
+// is clipped to the window, which keeps l >= 2048, and the diffuse divisor is at least 1.
 
 namespace {
 
@@ -38,14 +41,6 @@ inline uint32_t sqrtNear(uint32_t n, uint32_t guess) {
     // g - 1 for -(2g - 1) <= rest < 0, g for 0 <= rest <= 2g, g + 1 for 2g < rest < 4g + 4.
     if (rest < 1 - 2 * g || rest > 4 * g + 3) return uint32_t(isqrt(n));
     return uint32_t(g - int64_t(rest < 0) + int64_t(rest > 2 * g));
-}
-
-// floor(2^31 / l) for l >= 1 from a guess that is usually within one of it; a division otherwise.
-inline uint32_t reciprocalNear(uint32_t l, uint32_t guess) {
-    const int64_t g = guess > 0x7FFFFFFFu ? 0x7FFFFFFF : int64_t(guess);
-    const int64_t rest = (int64_t(1) << 31) - g * l;
-    if (rest < -int64_t(l) || rest >= 2 * int64_t(l)) return 0x80000000u / l;
-    return uint32_t(g - int64_t(rest < 0) + int64_t(rest >= int64_t(l)));
 }
 
 // floor(sqrt(n)) for 64-bit n, bit by bit: once per row, so speed does not matter.
@@ -77,13 +72,14 @@ struct Ball {
     int64_t cx5, cy5, cz5, w, w1, a2;  // a2 = w^2 - (cx>>5)^2 > 0
 };
 
-// Sets up the span test when its bound holds (it does for the landscape; otherwise narrow stays 0).
-// A ray misses when |b| < bmin, bmin the least value with bmin^2 >= k (no wrap in b^2 - k then).
-// With U = (inv * p) >> 9, b's sum is inv * P / 512 - sum(C_i f_i) with fractions f_i in [0, 1),
-// so |b| <= inv |P| / 2^24 + Csum / 2^15 + 1 <= 128 |P| / l + Csum / 2^15 + 1 (Csum = sum |C_i|,
-// inv <= 2^31 / l). The ray misses if 128 P <= w l with w = bmin - 2 - (Csum >> 15); as
-// l > 128 sqrt(S) - 1, (P + ceil(w / 128))^2 <= w^2 S is enough. For P >= 0 and |cx>>5| < w, the rest
-// is a concave quadratic in x: its roots bound the span.
+// Sets up the span test where its bound provably holds (it does for the landscape); otherwise every
+// pixel of the box is tried. With bmin the least value whose square reaches k, a ray misses when
+// |b| < bmin (b^2 - k does not wrap then). b's sum is sum C_i U_i with C = centre >> 5, p = (x, y, 320)
+// and U_i = (inv p_i) >> 9 = inv p_i / 512 - f_i, f_i in [0, 1); with P = C . p, Csum = sum |C_i| and
+// inv <= 2^31 / l that gives |b| <= 128 |P| / l + Csum / 2^15 + 1. So the ray misses when
+// 128 P <= w l, w = bmin - 2 - (Csum >> 15), and as l > 128 sqrt(S) - 1 (S = x^2 + y^2 + 102400)
+// whenever (P + ceil(w / 128))^2 <= w^2 S. For P >= 0 and |C_x| < w that is a concave quadratic in x,
+// whose roots bound the span.
 void setSpanTest(Ball& ball, int32_t cx, int32_t cy, int32_t cz, int32_t r) {
     ball.narrow = false;
     const int64_t cx5 = cx >> 5, cy5 = cy >> 5, cz5 = cz >> 5;
@@ -141,28 +137,26 @@ void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture) {
         candidateSpan(ball, y, from, to);
         if (from > to) continue;
         uint8_t* row = frameBuffer + size_t(240 + y) * 1920 + 960;
-        // l along the row: the next is within one of 2 l - lastL nearly always.
+        // |x| <= 322, |y| <= 240. In the window the argument wraps only at (-320, -240), to 256 * 16384,
+        // so l >= 2048 there.
         auto rayArgument = [y](int32_t x) { return (uint32_t(x * x + y * y) + 102400u) * 16384u; };
-        uint32_t lastL = uint32_t(isqrt(rayArgument(from - 1))), l = lastL;
-        uint32_t lastInv = 0x80000000u / l, inv = lastInv;
+        // l along the row: the next is within one of 2 l - lastL nearly always.
+        uint32_t lastL = uint32_t(isqrt(rayArgument(from - 2))), l = uint32_t(isqrt(rayArgument(from - 1)));
         int32_t hits = 0, hitX[640];
         uint32_t hitH[640][3];
         for (int32_t x = from; x <= to; ++x) {
-            // 1. |x| <= 320, |y| <= 240: the argument wraps only at (-320, -240), to 256 * 16384, and is
-            // never 0 (159744 is no sum of two squares), so l >= 128.
-            const uint32_t next = x == from ? uint32_t(isqrt(rayArgument(x))) : sqrtNear(rayArgument(x), 2u * l - lastL);
+            const uint32_t next = sqrtNear(rayArgument(x), 2u * l - lastL);
             lastL = l, l = next;
-            const uint32_t nextInv = reciprocalNear(l, 2u * inv - lastInv);
-            lastInv = inv, inv = nextInv;
-            // 2.
+            // The ray direction, a unit vector times 2^24.
+            const uint32_t inv = 0x80000000u / l;
             const int32_t ux = int32_t(inv * uint32_t(x)), uy = int32_t(inv * uint32_t(y));
             const int32_t uz = int32_t(inv * 320u);
-            // 3., 4.
+            // Distance to the point nearest the centre, and whether the ray comes within r of it.
             const int32_t b =
                 int32_t(ball.ocy * uint32_t(uy >> 9) + ball.ocz * uint32_t(uz >> 9) + ball.ocx * uint32_t(ux >> 9)) >> 15;
             const int32_t disc = int32_t(square(b) - ball.k);
             if (disc < 0) continue;
-            // 5. b is in -65536..65535 and isqrt at most 65535: the difference fits.
+            // Distance to the near intersection; b is in -65536..65535, so b - isqrt fits.
             int32_t d;
             const uint32_t slot = uint32_t(b) & 255u;
             if (memoB[slot] == b) {
@@ -171,7 +165,7 @@ void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture) {
                 d = (b - isqrt(uint32_t(disc))) >> 2;
                 memoB[slot] = b, memoD[slot] = d;
             }
-            // 6.
+            // The hit point, in eighths of a unit.
             hitX[hits] = x;
             hitH[hits][0] = uint32_t(ux >> 14) * uint32_t(d);
             hitH[hits][1] = uint32_t(uy >> 14) * uint32_t(d);
@@ -182,20 +176,19 @@ void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture) {
         // long one.
         for (int32_t i = 0; i < hits; ++i) {
             const uint32_t hx = hitH[i][0], hy = hitH[i][1], hz = hitH[i][2];
-            // 7.
+            // Normal and light vector.
             const int32_t nx = int32_t(hx - ball.ex), ny = int32_t(hy - ball.ey), nz = int32_t(hz - ball.ez);
             const int32_t vx = int32_t(ball.lx - hx), vy = int32_t(ball.ly - hy), vz = int32_t(ball.lz - hz);
-            // 8. The squares add up as an unsigned sum, like every isqrt argument, so q < 2^26 and the
-            // divisor is 1..2^26 + 8192: never 0, and the quotient cannot overflow.
+            // Diffuse term. The squares add up as an unsigned sum, like every isqrt argument, so q < 2^26
+            // and the divisor is 1..2^26 + 8192: never 0, and the quotient cannot overflow.
             const uint32_t q = (square(vx >> 12) + square(vy >> 12) + square(vz >> 12)) >> 6;
             rootQ = sqrtNear(q, rootQ);
             const int32_t dot = int32_t(uint32_t(vz >> 10) * uint32_t(nz >> 10) + uint32_t(vy >> 10) * uint32_t(ny >> 10) +
                                         uint32_t(vx >> 10) * uint32_t(nx >> 10));
             int32_t diffuse = dot / int32_t(rootQ + q + 1u);
             if (diffuse < 0) diffuse = 0;
-            // 9.
             const int32_t t = texture(int32_t(hx), int32_t(hy), int32_t(hz));
-            // 10., 11.
+            // Textured surface under ambient plus diffuse light, and the highlight.
             const uint32_t d1 = uint32_t(diffuse), d2 = d1 * d1, d3 = d2 * d1;
             int32_t value = int32_t(uint32_t(int32_t(uint32_t(t) * (d1 + 128u)) >> 12) + uint32_t(int32_t(d3 * d1) >> 21) +
                                     uint32_t(int32_t(d3) >> 15) + uint32_t(int32_t(d2) >> 9));
