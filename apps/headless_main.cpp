@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "apps/program_entry.h"
+#include "ergonomics/assessment.h"
 #include "presentation/presentation.h"
 #include "shell/headless/session.h"
 
@@ -31,6 +32,9 @@ const char* const HelpText =
     "  --dump LIST     write the frames in LIST (e.g. 1,64,200-210) as NNNNNN.bmp (the exact\n"
     "                  frame buffer behind a 54-byte BMP header) and NNNNNN.png (as on screen)\n"
     "  --out DIR       the folder for --dump (made if missing)\n"
+    "  --measures FILE the 102 ergonomic measures of every assessed frame of the figure page, one\n"
+    "                  JSON line each: {\"frame\": N, \"view\": V, \"measures\": [...]}; '-' is\n"
+    "                  standard output\n"
     "  --video FILE    pipe every frame to ffmpeg at 60 frames a second: lossless FFV1 for\n"
     "                  .mkv (and any other name), H.264 for .mp4, which is lossy\n"
     "  --real-time     honour the presentation's pauses with real waits (default: a virtual\n"
@@ -56,7 +60,7 @@ bool parseCount(const std::string& text, uint64_t& value) {
 }
 
 struct Options {
-    std::string directory, keys, trace, dump, out, video, hashFrames;
+    std::string directory, keys, trace, dump, out, video, hashFrames, measures;
     std::string frames;
     bool hash = false, realTime = false;
 };
@@ -98,6 +102,7 @@ Options parseOptions(int argc, char** argv) {
         else if (arg == "--dump") take(o.dump);
         else if (arg == "--out") take(o.out);
         else if (arg == "--video") take(o.video);
+        else if (arg == "--measures") take(o.measures);
         else if (arg == "--real-time") flag(o.realTime);
         else usageError("unknown option \"" + arg + "\"");
     }
@@ -105,6 +110,14 @@ Options parseOptions(int argc, char** argv) {
 }
 
 int32_t shownPage() { return presentation.PageNumber; }
+
+// The figure page's assessment runs in the update before the frame that shows it.
+bool assessedFrame(uint32_t frame, int32_t& view, const int32_t*& values) {
+    if (!lastAssessment.valid || lastAssessment.frameCounter + 1u != frame) return false;
+    view = lastAssessment.view;
+    values = presentation.figure.ErgonomicResults;
+    return true;
+}
 
 }  // namespace
 
@@ -148,6 +161,16 @@ int main(int argc, char** argv) {
             s.trace = std::fopen(o.trace.c_str(), "w");
             if (!s.trace) usageError("cannot write \"" + o.trace + "\": " + std::strerror(errno));
         }
+    }
+    if (!o.measures.empty()) {
+        if (o.measures == "-") {
+            s.measures = stdout;
+            s.measuresToStdout = true;
+        } else {
+            s.measures = std::fopen(o.measures.c_str(), "w");
+            if (!s.measures) usageError("cannot write \"" + o.measures + "\": " + std::strerror(errno));
+        }
+        s.measuresProbe = assessedFrame;
     }
     if (!o.video.empty()) {
         std::string error;

@@ -1,7 +1,8 @@
 // The figure page's frame: report-view keys, the previous feet, kinematics, the pose sequence and
-// the drawing, in that order.
+// the drawing, in that order, then the ergonomic assessment in the report views.
 #include "figure/figure.h"
 
+#include "ergonomics/assessment.h"
 #include "figure/kinematics.h"
 #include "figure/poses.h"
 #include "shell/keys.h"
@@ -35,5 +36,5 @@ void updateFigure(Figure& figure) {
     computeSegmentMatrices(figure);
     stepPoseSequence(figure);
     drawFigure(figure, screen.FrameBuffer);
-    // The ergonomic assessment of this frame runs here when reportView is not 0.
+    if (figure.reportView != 0) assessFigure(figure);
 }

@@ -82,6 +82,13 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
         else
             std::fprintf(s.trace, "%u %d\n", unsigned(frame), int(page));
     }
+    int32_t view = 0;
+    const int32_t* values = nullptr;
+    if (s.measures && s.measuresProbe && s.measuresProbe(frame, view, values)) {
+        std::fprintf(s.measures, "{\"frame\": %u, \"view\": %d, \"measures\": [", unsigned(frame), int(view));
+        for (int i = 0; i < 102; ++i) std::fprintf(s.measures, i ? ", %d" : "%d", int(values[i]));
+        std::fputs("]}\n", s.measures);
+    }
     if (s.dumpFrames.contains(frame)) {
         const std::string bmp = headless::frameFileName(s.dumpDir, frame, "bmp");
         const std::string png = headless::frameFileName(s.dumpDir, frame, "png");
@@ -120,6 +127,12 @@ void platform::closeWindow() {
         if (bad || closeFailed) headless::fail("cannot write the trace");
     }
     s.trace = nullptr;
+    if (s.measures) {
+        const bool bad = std::ferror(s.measures) != 0;
+        const bool closeFailed = s.measuresToStdout ? std::fflush(s.measures) != 0 : std::fclose(s.measures) != 0;
+        if (bad || closeFailed) headless::fail("cannot write the measures");
+        s.measures = nullptr;
+    }
     if (s.video.pid >= 0 && !headless::closeVideo(s.video)) headless::fail("ffmpeg could not finish " + s.video.path);
     // A run whose records are incomplete must not look like a success.
     if (s.failed) std::exit(1);

@@ -27,6 +27,10 @@ struct Session {
     uint64_t virtualMilliseconds = 0;  // the virtual clock: every pause moves it on
     bool progress = false;             // frames, rate and page on standard error
     int32_t (*pageProbe)() = nullptr;  // the page shown, for the trace
+    FILE* measures = nullptr;          // the ergonomic measures of every assessed frame
+    bool measuresToStdout = false;
+    // True when the frame about to be shown was assessed: its view and its 102 measures.
+    bool (*measuresProbe)(uint32_t frame, int32_t& view, const int32_t*& values) = nullptr;
     bool failed = false;               // an output could not be written
 };
 
