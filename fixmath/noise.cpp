@@ -143,3 +143,47 @@ void drawNoisePicture(uint8_t* buffer, const PermutationTable& table, int32_t wi
         }
     }
 }
+
+NoiseColumn::NoiseColumn(const PermutationTable& t, int32_t x, int32_t y0, int32_t step, int32_t maskX,
+                         int32_t maskYIn)
+    : table(t),
+      ix0(uint32_t(x >> 8) & uint32_t(maskX)),
+      ix1((ix0 + 1u) & uint32_t(maskX)),
+      cellBase(uint32_t(y0) - 256u),
+      maskY(uint32_t(maskYIn)),
+      fx(x & 255),
+      weightX(FadeTable[uint32_t(x & 255)]),
+      dy(step),
+      fy(256),
+      bottom(0),
+      top(0),
+      bottomStep(0),
+      topStep(0) {}
+
+void NoiseColumn::enterCell() {
+    // As in the picture: x is fixed, so within one cell in y the numerators of the bottom and top
+    // interpolations, (256a + (b - a)w), are linear in fy and step by a constant. Only bits 0-15 of y
+    // are read (the cell's bits 8-15 under a mask of at most 255), so y can wrap in uint32_t.
+    const uint32_t y = cellBase + uint32_t(fy);
+    cellBase = y & ~255u;
+    const uint32_t cellY = (y >> 8) & 255u;
+    const uint32_t p0 = BasePermutation[cellY & maskY];
+    const uint32_t p1 = BasePermutation[(cellY + 1u) & maskY & 255u];
+    const uint32_t g00 = table.entries[(ix0 ^ p0) & 255u], g10 = table.entries[(ix1 ^ p0) & 255u];
+    const uint32_t g01 = table.entries[(ix0 ^ p1) & 255u], g11 = table.entries[(ix1 ^ p1) & 255u];
+    fy = int32_t(y & 255u);
+    const int32_t a0 = gradient2(g00, fx, fy), b0 = gradient2(g10, fx - 256, fy);
+    const int32_t a1 = gradient2(g01, fx, fy - 256), b1 = gradient2(g11, fx - 256, fy - 256);
+    bottom = 256 * a0 + (b0 - a0) * weightX;
+    top = 256 * a1 + (b1 - a1) * weightX;
+    const int32_t da0 = gradient2(g00, 0, dy), db0 = gradient2(g10, 0, dy);
+    const int32_t da1 = gradient2(g01, 0, dy), db1 = gradient2(g11, 0, dy);
+    bottomStep = 256 * da0 + (db0 - da0) * weightX;
+    topStep = 256 * da1 + (db1 - da1) * weightX;
+}
+
+void noise2Column(const PermutationTable& table, int32_t x, int32_t y, int32_t dy, int32_t count,
+                  int32_t maskX, int32_t maskY, int32_t* out) {
+    NoiseColumn column(table, x, y, dy, maskX, maskY);
+    for (int32_t i = 0; i < count; ++i) out[i] = column.next();
+}

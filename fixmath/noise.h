@@ -77,6 +77,80 @@ inline int32_t noise2(const PermutationTable& table, int32_t x, int32_t y, int32
     return lerp256(bottom, top, FadeTable[uint32_t(fy)]);
 }
 
+// noise2 inside one lattice cell, for callers that evaluate many points of the same cell. The four
+// corner gradients are folded into four linear forms in fx and fy (the bottom and top interpolation
+// ends and their differences), kept as 16-bit lanes with a bias of 2^15 in one 64-bit word, so that a
+// point costs four products. The values are noise2's.
+struct NoiseCell {
+    // The lanes' factors of fx and of fy, and their constant terms with the bias.
+    uint64_t du = 0, dv = 0, base = 0;
+
+    // The cell holding (x, y) for noise2(table, x, y, maskX, maskY).
+    void set(const PermutationTable& table, int32_t x, int32_t y, int32_t maskX, int32_t maskY) {
+        const uint32_t cellY = uint32_t(y >> 8);
+        const uint32_t p0 = BasePermutation[cellY & uint32_t(maskY) & 255u];
+        const uint32_t p1 = BasePermutation[(cellY + 1u) & uint32_t(maskY) & 255u];
+        const uint32_t ix0 = uint32_t(x >> 8) & uint32_t(maskX);
+        const uint32_t ix1 = (ix0 + 1u) & uint32_t(maskX);
+        const GradientFactors& g00 = GradientTable[table.entries[(ix0 ^ p0) & 255u]];
+        const GradientFactors& g10 = GradientTable[table.entries[(ix1 ^ p0) & 255u]];
+        const GradientFactors& g01 = GradientTable[table.entries[(ix0 ^ p1) & 255u]];
+        const GradientFactors& g11 = GradientTable[table.entries[(ix1 ^ p1) & 255u]];
+        // Lane 0: bottom end a0 = g00(fx, fy); lane 1: b0 - a0 with b0 = g10(fx - 256, fy); lanes 2 and 3
+        // the same for the top, at fy - 256. Each stays within +-10752 over the cell.
+        du = lanes(g00.u, g10.u - g00.u, g01.u, g11.u - g01.u);
+        dv = lanes(g00.v, g10.v - g00.v, g01.v, g11.v - g01.v);
+        base = lanes(0, -256 * g10.u, -256 * g01.v, 256 * (g01.v - g11.u - g11.v)) + 0x8000800080008000u;
+    }
+
+    // noise2 at offset (fx, fy), 0..255 each, inside the cell.
+    int32_t at(int32_t fx, int32_t fy) const {
+        const uint64_t forms = du * uint64_t(fx) + dv * uint64_t(fy) + base;
+        const int32_t weightX = FadeTable[uint32_t(fx)];
+        // Both numerators 256 a + (b - a) w at once, in 32-bit lanes; their floors by 256 carry the
+        // bias as 2^15 + 128 w, which the difference cancels.
+        constexpr uint64_t Ends = 0x0000FFFF0000FFFFu;
+        const uint64_t numerators = ((forms & Ends) << 8) + ((forms >> 16) & Ends) * uint64_t(weightX);
+        const int32_t bottom = int32_t(uint32_t(numerators) >> 8), top = int32_t(numerators >> 40);
+        return bottom - (32768 + 128 * weightX) + (((top - bottom) * FadeTable[uint32_t(fy)]) >> 8);
+    }
+
+  private:
+    static constexpr uint64_t lanes(int32_t a, int32_t b, int32_t c, int32_t d) {
+        return uint64_t(int64_t(a)) + (uint64_t(int64_t(b)) << 16) + (uint64_t(int64_t(c)) << 32) +
+               (uint64_t(int64_t(d)) << 48);
+    }
+};
+
+// noise2(table, x, y + i dy, maskX, maskY) for i = 0, 1, 2, ... in turn, the y sums wrapping at 32
+// bits; 0 < dy < 256. For a column of pixels that steps through the noise in y only: the corner
+// gradients are looked up once per cell and the interpolations stepped row by row.
+struct NoiseColumn {
+    NoiseColumn(const PermutationTable& table, int32_t x, int32_t y, int32_t dy, int32_t maskX,
+                int32_t maskY);
+
+    int32_t next() {
+        if (fy > 255) enterCell();
+        const int32_t value = lerp256(bottom >> 8, top >> 8, FadeTable[uint32_t(fy)]);
+        bottom += bottomStep;
+        top += topStep;
+        fy += dy;
+        return value;
+    }
+
+  private:
+    void enterCell();  // sets up the cell holding y
+
+    const PermutationTable& table;
+    uint32_t ix0, ix1, cellBase, maskY;  // cellBase + fy: the coordinate of the next value
+    int32_t fx, weightX, dy, fy;
+    int32_t bottom, top, bottomStep, topStep;  // 256 a + (b - a) w of both interpolations, and their steps
+};
+
+// noise2(table, x, y + i * dy, maskX, maskY) for i = 0..count - 1 into out[i], as NoiseColumn.
+void noise2Column(const PermutationTable& table, int32_t x, int32_t y, int32_t dy, int32_t count,
+                  int32_t maskX, int32_t maskY, int32_t* out);
+
 // One mutation step: every magnitude walks one random step up or down between 0 and 7, then the
 // entries that sit at magnitude 0 trade bytes (a rotation toward lower indices), so directions change
 // only where a gradient contributes nothing. Draws exactly 256 bits from the shared generator.

@@ -2,6 +2,9 @@
 // steps and paints upward whatever rises above what it has painted so far; the sky fills the rest.
 #include "landscape/column_renderer.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "fixmath/fixed_point.h"
 #include "fixmath/noise.h"
 #include "fixmath/trig.h"
@@ -25,79 +28,233 @@ constexpr Stage Stages[8] = {{0, 0, false},     {20480, 1, false}, {65536, 2, fa
 inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-struct Sample {
-    int32_t height;
-    bool island;
+// sin1024 >> 8 and >> 7 by the low 10 bits of the angle: the sea's wave grid and the cloud ripple.
+struct ShiftedSines {
+    int16_t over256[1024], over128[1024];
 };
 
-Sample terrainHeight(const LandscapeScene& s, int32_t x, int32_t y, int32_t u) {
-    const int32_t f = s.frameCount;
-    // Far from the origin the sum of squares wraps, and the test holds in bands far out at sea.
-    const uint32_t ax = uint32_t(x >> 5), ay = uint32_t(y >> 5);
-    const bool island = int32_t(ax * ax + ay * ay) < 33554432;
-    if (island) {
-        const int32_t relief = 4 * noise2(s.landTable, x >> 11, y >> 11, 255, 255) +
-                               noise2(s.landTable, x >> 9, y >> 9, 255, 255) - 19456;
-        return {relief * 1024 - u, true};
+ShiftedSines makeShiftedSines() {
+    ShiftedSines t{};
+    for (int32_t i = 0; i < 1024; ++i) {
+        t.over256[i] = int16_t(sin1024(i) >> 8);
+        t.over128[i] = int16_t(sin1024(i) >> 7);
     }
-    const int32_t waves = (sin1024(y >> 5) >> 8) * (sin1024(wrapAdd(x >> 6, wrapMul(-64, f))) >> 7);
-    const int32_t ridges = absInt(noise2(s.waveTable, wrapAdd(x >> 8, wrapMul(-8, f)), y >> 8, 255, 255));
-    return {waves - 1024 * ridges + 16 * sin1024(wrapMul(8, f)) - u - 20250624, false};
+    return t;
+}
+
+const ShiftedSines Sines = makeShiftedSines();
+
+inline int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int32_t min(int32_t a, int32_t b) { return a < b ? a : b; }
+inline int32_t max(int32_t a, int32_t b) { return a > b ? a : b; }
+// |a| for the noise's small values, without a branch: the sign of a noise value is no better than a
+// coin toss.
+inline int32_t magnitude(int32_t a) {
+    const int32_t sign = a >> 31;
+    return (a ^ sign) - sign;
+}
+
+// ---- Terrain ------------------------------------------------------------------------------------
+
+// The terms of the height field that stay fixed for a scene frame and camera height.
+struct Terrain {
+    const PermutationTable& wave;
+    const PermutationTable& land;
+    uint32_t waveShift;   // 64 F: the wave grid travels along x
+    uint32_t ridgeShift;  // 8 F: the ridges drift along x
+    int32_t seaLevel;     // 16 sin1024(8 F) - u - 20250624: the slow rise and fall, relative to the camera
+    int32_t u;
+};
+
+// Far from the origin the sum of squares wraps, and the test holds in bands far out at sea.
+inline bool onIsland(int32_t x, int32_t y) {
+    const uint32_t ax = uint32_t(x >> 5), ay = uint32_t(y >> 5);
+    return int32_t(ax * ax + ay * ay) < 33554432;
+}
+
+// The height field reads its noise a lattice cell at a time for many samples in a row: the cell is
+// set up again only when a sample leaves it. Tables with mask 255 only.
+struct CellNoise {
+    NoiseCell cell;
+    uint32_t key = ~0u;  // cell x in bits 0-7, cell y in bits 8-15; no cell yet
+
+    // noise2(table, nx, ny, 255, 255): with mask 255 it reads bits 0-15 of its coordinates only.
+    int32_t at(const PermutationTable& table, uint32_t nx, uint32_t ny) {
+        const uint32_t k = ((nx >> 8) & 255u) | (ny & 0xFF00u);
+        if (k != key) {
+            key = k;
+            cell.set(table, int32_t(nx), int32_t(ny), 255, 255);
+        }
+        return cell.at(int32_t(nx & 255u), int32_t(ny & 255u));
+    }
+};
+
+struct TerrainNoise {
+    CellNoise ridges, relief, detail, grain;  // the sea's ridges, the island's relief and detail, the sand
+};
+
+int32_t islandHeight(const Terrain& t, TerrainNoise& noise, int32_t x, int32_t y) {
+    const int32_t relief = 4 * noise.relief.at(t.land, uint32_t(x >> 11), uint32_t(y >> 11)) +
+                           noise.detail.at(t.land, uint32_t(x >> 9), uint32_t(y >> 9)) - 19456;
+    return relief * 1024 - t.u;
+}
+
+// The sand colour's noise and grain terms.
+int32_t sandGrain(const Terrain& t, TerrainNoise& noise, int32_t x, int32_t y) {
+    return (noise.grain.at(t.wave, uint32_t(x >> 10) + t.ridgeShift, uint32_t(y >> 10)) >> 6) +
+           (BasePermutation[((y >> 10) & 255) ^ BasePermutation[(x >> 10) & 255]] >> 5);
 }
 
 struct Colour {
     int32_t blue, green, red;  // stored as their low 8 bits
 };
 
-inline int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
-Colour seaColour(int32_t p, int32_t pPrevious, int32_t q, int32_t s, int32_t u) {
-    int32_t f = (q >> 12) - ((p + u) >> 16) - 395;
-    if (f > 58) f = 58;
-    const int32_t e = f + clamp(((p - pPrevious) >> s) >> 9, -8, 8);
-    return {e - 67, e + 84, f + 68};
-}
-
-Colour sandColour(const LandscapeScene& sc, int32_t x, int32_t y, int32_t p, int32_t pPrevious, int32_t q,
-                  int32_t s) {
-    int32_t e = (noise2(sc.waveTable, wrapAdd(x >> 10, wrapMul(8, sc.frameCount)), y >> 10, 255, 255) >> 6) +
-                (BasePermutation[((y >> 10) & 255) ^ BasePermutation[(x >> 10) & 255]] >> 5) + (q >> 13);
-    if (previousSampleIsland) e += ((p - pPrevious) >> s) >> 12;
-    return {e + 75, e + 120, e - 116};
+// blue | green << 8 | red << 16, each channel's low 8 bits.
+inline uint32_t packColour(int32_t blue, int32_t green, int32_t red) {
+    return uint32_t(blue & 255) | uint32_t(green & 255) << 8 | uint32_t(red & 255) << 16;
 }
 
 inline uint8_t* pixelAt(uint8_t* frame, int32_t column, int32_t row) {
     return frame + (size_t(row) * PictureWidth + size_t(column)) * 3;
 }
 
-// Terrain pixels are averaged with their left neighbour, which the previous frame painted.
-void paintTerrain(uint8_t* frame, int32_t column, int32_t fromRow, int32_t toRow, const Colour& c) {
-    for (int32_t row = fromRow; row <= toRow; ++row) {
-        uint8_t* px = pixelAt(frame, column, row);
-        const uint8_t* left = px - 3;  // column 0: the last pixel of the row below
-        px[0] = uint8_t((left[0] + uint8_t(c.blue)) >> 1);
-        px[1] = uint8_t((left[1] + uint8_t(c.green)) >> 1);
-        px[2] = uint8_t((left[2] + uint8_t(c.red)) >> 1);
-    }
+// Terrain pixels are averaged with their left neighbour, which the previous frame painted. All three
+// channels at once: (a & b) + ((a ^ b) >> 1) is the floor of the mean of each byte. The fourth byte
+// of the word written is the next pixel's blue, written back as it was.
+inline void blendPixel(uint8_t* px, uint32_t colour) {
+    uint32_t left, here;
+    std::memcpy(&left, px - 3, 4);  // column 0: the last pixel of the row below
+    std::memcpy(&here, px, 4);
+    const uint32_t mean = (left & colour) + (((left ^ colour) >> 1) & 0x007F7F7Fu);
+    here = (here & 0xFF000000u) | (mean & 0x00FFFFFFu);
+    std::memcpy(px, &here, 4);
 }
 
-inline void setPixel(uint8_t* frame, int32_t column, int32_t row, int32_t blue, int32_t green, int32_t red) {
-    uint8_t* px = pixelAt(frame, column, row);
-    px[0] = uint8_t(blue);
-    px[1] = uint8_t(green);
-    px[2] = uint8_t(red);
+// blendPixel when paint is 1; when 0 the pixel keeps its bytes.
+inline void blendPixelIf(uint8_t* px, uint32_t colour, int32_t paint) {
+    uint32_t left, here;
+    std::memcpy(&left, px - 3, 4);
+    std::memcpy(&here, px, 4);
+    const uint32_t mean = (left & colour) + (((left ^ colour) >> 1) & 0x007F7F7Fu);
+    const uint32_t mask = 0x00FFFFFFu & (0u - uint32_t(paint));
+    here = (here & ~mask) | (mean & mask);
+    std::memcpy(px, &here, 4);
 }
 
-int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy, const ColumnCamera& cam) {
+// Whether any of the points (x, y) + j (kx, ky), j = 0..count - 1, can be on the island. Near the
+// origin (x >> 5 and y >> 5 within +-32767) the sum of squares does not wrap and the island is the
+// disc, so a segment whose bounding box stays outside it has none.
+bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count) {
+    // The last point lies on the walk's way, inside 32 bits; the product alone might not be.
+    const int32_t xEnd = int32_t(uint32_t(x) + uint32_t(count - 1) * uint32_t(kx));
+    const int32_t yEnd = int32_t(uint32_t(y) + uint32_t(count - 1) * uint32_t(ky));
+    const int32_t x0 = min(x, xEnd) >> 5, x1 = max(x, xEnd) >> 5, y0 = min(y, yEnd) >> 5,
+                  y1 = max(y, yEnd) >> 5;
+    if (x0 < -32767 || x1 > 32767 || y0 < -32767 || y1 > 32767) return true;
+    const int32_t gapX = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0), gapY = y0 > 0 ? y0 : (y1 < 0 ? -y1 : 0);
+    return gapX * gapX + gapY * gapY < 33554432;
+}
+
+// Whether p / q, truncated, is at least k; for q > 0.
+inline bool reaches(int32_t p, int32_t q, int64_t k) {
+    return k > 0 ? int64_t(p) >= k * q : int64_t(p) > (k - 1) * q;
+}
+
+// The march's state between samples and stages.
+struct March {
+    int32_t x, y, q;      // the sample's position and depth
+    int32_t top;          // highest row painted so far
+    int32_t previous;     // height of the sample before
+    bool previousIsland;  // whether the sample before was on the island
+    TerrainNoise noise;
+};
+
+// The samples of one stage, until q reaches the limit. Without the island test when no point the stage
+// can reach is on it.
+template <bool MayReachIsland>
+[[gnu::noinline]] void marchStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky,
+                                  int32_t n, int32_t limit, int32_t shift) {
+    int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
+    bool previousIsland = m.previousIsland;
+    const uint32_t waveShift = t.waveShift, ridgeShift = t.ridgeShift;
+    const int32_t seaLevel = t.seaLevel, u = t.u;
+    do {
+        const bool island = MayReachIsland && onIsland(x, y);
+        int32_t p;
+        if (island) {
+            p = islandHeight(t, m.noise, x, y);
+        } else {
+            const int32_t waves = Sines.over256[uint32_t(y >> 5) & 1023u] *
+                                  Sines.over128[(uint32_t(x >> 6) - waveShift) & 1023u];
+            const int32_t ridges = m.noise.ridges.at(t.wave, uint32_t(x >> 8) - ridgeShift, uint32_t(y >> 8));
+            p = waves - 1024 * magnitude(ridges) + seaLevel;
+        }
+        // The sample paints up to row p / q + 241 (truncated) when that rises above top, that is when
+        // p / q >= top - 240. Comparing p with multiples of q finds out without dividing: the quotient is
+        // at least k > 0 when p >= k q, at least k <= 0 when p > (k - 1) q. Below the horizon (top up to
+        // 238) the k are all at most 0.
+        const int64_t lowest = int64_t(top) - 240, below = (lowest - 1) * q;
+        if (!island && top <= 238 && p <= below + 2 * q) {
+            // The usual sea sample: no row, one or two. Without branches: the rows it does not paint
+            // get their own bytes back, and a hidden sample strides on twice as far.
+            const int32_t paints = int32_t(p > below), second = int32_t(p > below + q);
+            const int32_t f = min((q >> 12) - ((p + u) >> 16) - 395, 58);
+            const int32_t e = f + clamp(((p - previous) >> shift) >> 9, -8, 8);
+            const uint32_t colour = packColour(e - 67, e + 84, f + 68);
+            uint8_t* px = columnBase + size_t(top + 1) * PictureRowBytes;
+            blendPixelIf(px, colour, paints);
+            blendPixelIf(px + PictureRowBytes, colour, second);
+            top += paints + second;
+            const int32_t steps = 2 - paints;
+            q += steps * n;
+            x += steps * kx;
+            y += steps * ky;
+        } else if (reaches(p, q, lowest)) {
+            // One row or two above top, or from three on, where the division finds the row.
+            const int32_t row = reaches(p, q, lowest + 2) ? p / q + 241 : top + 1 + int32_t(reaches(p, q, lowest + 1));
+            uint32_t colour;
+            if (island) {
+                int32_t e = sandGrain(t, m.noise, x, y) + (q >> 13);
+                if (previousIsland) e += ((p - previous) >> shift) >> 12;
+                colour = packColour(e + 75, e + 120, e - 116);
+            } else {
+                const int32_t f = min((q >> 12) - ((p + u) >> 16) - 395, 58);
+                const int32_t e = f + clamp(((p - previous) >> shift) >> 9, -8, 8);
+                colour = packColour(e - 67, e + 84, f + 68);
+            }
+            const int32_t last = min(row, LastRow);  // never above the picture
+            for (int32_t r = top + 1; r <= last; ++r)
+                blendPixel(columnBase + size_t(r) * PictureRowBytes, colour);
+            top = row;
+            q += n;
+            x += kx;
+            y += ky;
+        } else {
+            // Hidden behind what the column shows already: stride on twice as far.
+            q += 2 * n;
+            x += 2 * kx;
+            y += 2 * ky;
+        }
+        previous = p;
+        previousIsland = island;
+    } while (q < limit);
+    m.x = x, m.y = y, m.q = q, m.top = top, m.previous = previous, m.previousIsland = previousIsland;
+}
+
+int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy,
+                     const ColumnCamera& cam) {
+    const uint32_t f = uint32_t(s.frameCount);
+    const Terrain terrain{
+        s.waveTable, s.landTable, 64u * f, 8u * f, 16 * sin1024(int32_t(8u * f)) - cam.u - 20250624, cam.u};
     const int32_t rx = dx - cam.x, ry = dy - cam.y;
     const uint32_t ex = uint32_t(rx >> 8), ey = uint32_t(ry >> 8);
     int32_t m = isqrt(ex * ex + ey * ey);
     if (m == 0) m = 1;  // the target line lies 163840 march units ahead: never reached
-    int32_t kx = rx / m, ky = ry / m, n = 81920 / m;
-    int32_t x = dx, y = dy, q = 81920, limit = 81920, pPrevious = 0, top = 0;
+    int32_t kx = rx / m, ky = ry / m, n = 81920 / m, limit = 81920;
+    March march{dx, dy, 81920, FirstRow - 1, 0, previousSampleIsland, {}};  // nothing painted yet
+    uint8_t* columnBase = pixelAt(s.target, column, 0);
     for (const Stage& stage : Stages) {
         limit += stage.limitIncrease;
-        const int32_t shift = stage.slopeShift;
         if (stage.halve) {
             kx >>= 1;
             ky >>= 1;
@@ -107,45 +264,47 @@ int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_
             ky *= 2;
             n *= 2;
         }
-        do {
-            const Sample sample = terrainHeight(s, x, y, cam.u);
-            const int32_t r = sample.height / q + 240;
-            if (r + 1 > top) {
-                const Colour colour = sample.island ? sandColour(s, x, y, sample.height, pPrevious, q, shift)
-                                                    : seaColour(sample.height, pPrevious, q, shift, cam.u);
-                const int32_t last = r + 1 > LastRow ? LastRow : r + 1;  // never above the picture
-                if (last > top) paintTerrain(s.target, column, top + 1, last, colour);
-                top = r + 1;
-                q += n;
-                x += kx;
-                y += ky;
-            } else {
-                // Hidden behind what the column shows already: stride on twice as far.
-                q += 2 * n;
-                x += 2 * kx;
-                y += 2 * ky;
-            }
-            pPrevious = sample.height;
-            previousSampleIsland = sample.island;
-        } while (q < limit);
+        // The points the stage can sample: those before the limit, one at least.
+        const int32_t reach = march.q < limit ? (limit - march.q + n - 1) / n : 1;
+        if (mayReachIsland(march.x, march.y, kx, ky, reach)) {
+            marchStage<true>(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
+        } else {
+            marchStage<false>(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
+        }
     }
-    return top;
+    previousSampleIsland = march.previousIsland;
+    return march.top;
+}
+
+// ---- Sky ----------------------------------------------------------------------------------------
+
+inline void setPixel(uint8_t* px, int32_t blue, int32_t green, int32_t red) {
+    px[0] = uint8_t(blue);
+    px[1] = uint8_t(green);
+    px[2] = uint8_t(red);
 }
 
 // Mountain ranges and clouds read the panorama coordinate, 2560 columns per turn.
 struct SkyColumn {
     const LandscapeScene& s;
-    int32_t column, k, g, pos, top;
+    int32_t column, top;
 
-    // Paints rows top+1..last with colourOf(y) and moves top up to last.
+    // Paints rows top+1..last with colourOf(y, i), i counting from 0 at top+1, and moves top up to last.
     template <typename ColourOf>
     void layer(int32_t last, ColourOf colourOf) {
         if (last > LastRow) last = LastRow;
-        for (int32_t y = top + 1; y <= last; ++y) {
-            const Colour c = colourOf(y);
-            setPixel(s.target, column, y, c.blue, c.green, c.red);
+        if (last <= top) return;
+        uint8_t* px = pixelAt(s.target, column, top + 1);
+        for (int32_t y = top + 1, i = 0; y <= last; ++y, ++i, px += PictureRowBytes) {
+            const Colour c = colourOf(y, i);
+            setPixel(px, c.blue, c.green, c.red);
         }
-        if (last > top) top = last;
+        top = last;
+    }
+    // The rows layer(last, ...) would paint.
+    int32_t rowsUpTo(int32_t last) const {
+        if (last > LastRow) last = LastRow;
+        return last > top ? last - top : 0;
     }
 };
 
@@ -164,26 +323,30 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
                        noiseTop(land, pos, 394, 5);
     const int32_t mountainNoiseX = wrapMul(2, wrapAdd(pos, wrapMul(4, f)));
     const auto& bp = BasePermutation;
-    SkyColumn sky{s, column, k, g, pos, top};
+    SkyColumn sky{s, column, top};
+    // Per-row noise of the mountains and clouds, a column of the wave table at a time.
+    int32_t noise[LastRow + 1];
 
-    sky.layer(206 - g + ((pos >> 7) & 1), [&](int32_t y) {
+    sky.layer(206 - g + ((pos >> 7) & 1), [&](int32_t y, int32_t) {
         const int32_t v = bp[(f ^ (column >> 1) ^ (y - 1)) & 255] >> 5;
         return Colour{255, v + 135, v + 115};
     });
     const int32_t horizon = 209 - g + (bp[(pos >> 4) & 255] & 1);
-    sky.layer((horizon < t1 ? horizon : t1) - 1, [](int32_t) { return Colour{190, 150, 145}; });
-    sky.layer(t1 - 1, [&](int32_t y) {
+    sky.layer((horizon < t1 ? horizon : t1) - 1, [](int32_t, int32_t) { return Colour{190, 150, 145}; });
+    noise2Column(s.waveTable, mountainNoiseX, 4 * (g + sky.top + 1), 4, sky.rowsUpTo(t1 - 1), 7, 7, noise);
+    sky.layer(t1 - 1, [&](int32_t y, int32_t i) {
         const int32_t q = g + y;
         int32_t a = (bp[((((q & 1) + pos) >> 1) & 255) ^ bp[q & 255]] >> 3) - 2 * q + 638;
         const int32_t b = bp[((((a >> 3) ^ pos) >> 1) & 255) ^ bp[(q >> 1) & 255]];
         const int32_t d = ((a >> 2) + 2 * b) & 48;
         a = a - d - (d >> 1);
-        const int32_t n = (noise2(s.waveTable, mountainNoiseX, 4 * q, 7, 7) >> 5) + 200;
+        const int32_t n = (noise[i] >> 5) + 200;
         const int32_t red = ((130 - (q >> 4)) * (639 - 2 * q)) >> 8;
         const int32_t green = ((((2 * q - 384) * n * a) >> 8) + (160 - (q >> 4)) * (639 - 2 * q)) >> 8;
         return Colour{(162945 - 510 * q) >> 8, green, red};
     });
-    sky.layer(t2 - 1, [&](int32_t y) {
+    noise2Column(s.waveTable, mountainNoiseX, 4 * (g + sky.top + 1), 4, sky.rowsUpTo(t2 - 1), 7, 7, noise);
+    sky.layer(t2 - 1, [&](int32_t y, int32_t i) {
         const int32_t q = g + y, r = 447 - q;
         if (1567 - ((r - 139) >> 4) <= pos && pos <= 1570) {
             // The waterfall: its pattern moves one row every two frames.
@@ -191,29 +354,36 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
             return Colour{160, a, a};
         }
         const int32_t a = (bp[bp[q & 255] ^ (pos & 255)] >> 3) - q + 378;
-        const int32_t n = (noise2(s.waveTable, mountainNoiseX, 4 * q, 7, 7) >> 5) + 200;
+        const int32_t n = (noise[i] >> 5) + 200;
         const int32_t red = ((130 - (q >> 4)) * r) >> 8;
         const int32_t green = ((((q - 192) * n * a) >> 8) + (160 - (q >> 4)) * r) >> 8;
         return Colour{(255 * r) >> 8, green, red};
     });
-    sky.layer(209 - g, [&](int32_t y) {
+    sky.layer(209 - g, [&](int32_t y, int32_t) {
         const int32_t v = bp[(f ^ (y + 1) ^ column) & 255] >> 6;
         return Colour{255, v + 133, v + 113};
     });
-    sky.layer(350 - g, [&](int32_t y) {
+    sky.layer(350 - g, [&](int32_t y, int32_t) {
         const int32_t j = (g + y + 1) >> 4;
         return Colour{255, 160 - j, 130 - j};
     });
+    // The clouds' ripple noise: in a column a = cx is fixed and b = z = 2 (q + 1) steps by 2 a row, so
+    // its noise2 term comes a column at a time and its first sine is the column's.
     const int32_t cloudX = wrapMul(2, wrapAdd(wrapAdd(f, k), wrapMul(-2, h))) & 2046;
-    auto cloud = [&](int32_t y, bool topLayer) {
-        const int32_t z = 2 * (g + y + 1);
-        const int32_t n = rippleNoise(s.waveTable, cloudX, z, f);
-        const int32_t v = clamp((n >> 6) + (topLayer ? 170 : (FadeTable[(z + 64) & 255] >> 2) + 106), 138, 255);
-        return Colour{255, v, v - 31};
-    };
-    sky.layer(478 - g, [&](int32_t y) { return cloud(y, false); });
-    // The top clouds exist only while the camera is in the air.
-    if (g > 0) sky.layer(478, [&](int32_t y) { return cloud(y, true); });
+    const uint32_t uf = uint32_t(f);
+    const int32_t across = Sines.over128[(8u * uint32_t(cloudX) + 32u * uf) & 1023u];
+    // The clouds, then the top clouds while the camera is in the air, up to row 478.
+    const int32_t cloudTop = 478 - g < LastRow ? 478 - g : LastRow;
+    int32_t y = sky.top + 1, z = 2 * (g + y + 1);
+    NoiseColumn drift(s.waveTable, int32_t(uint32_t(cloudX) + 4u * uf), z, 2, 7, 255);
+    uint32_t along = 8u * uint32_t(z) - 32u * uf;  // the second sine's angle, 16 more a row
+    uint8_t* px = pixelAt(s.target, column, y > LastRow ? LastRow : y);
+    for (; y <= LastRow; ++y, z += 2, along += 16u, px += PictureRowBytes) {
+        const int32_t n = magnitude(drift.next()) + ((across * Sines.over256[along & 1023u]) >> 10);
+        const int32_t base = y <= cloudTop ? (FadeTable[uint32_t(z + 64) & 255u] >> 2) + 106 : 170;
+        const int32_t v = clamp((n >> 6) + base, 138, 255);
+        setPixel(px, 255, v, v - 31);
+    }
 }
 
 }  // namespace
@@ -233,7 +403,8 @@ void updateSpecks(LandscapeScene& s, int32_t u) {
             // Fixed in the panorama at 1660 - age / 4: a speck drifts one column every 4 frames.
             const int32_t x = (2 * h + (h >> 1) + 1660 - (s.speckAge[i] >> 2)) % 2560;
             const int32_t row = (s.speckHeight[i] >> 2) - g + 288;
-            if (x >= 0 && x < PictureWidth && row >= 0 && row < PictureHeight) setPixel(s.target, x, row, 64, 64, 64);
+            if (x >= 0 && x < PictureWidth && row >= 0 && row < PictureHeight)
+                setPixel(pixelAt(s.target, x, row), 64, 64, 64);
             s.speckAge[i] += 1;
             const int32_t height = s.speckHeight[i];
             s.speckHeight[i] += (BasePermutation[(height & 255) ^ BasePermutation[s.speckAge[i] & 255]] & 3) -
