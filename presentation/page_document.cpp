@@ -50,7 +50,8 @@ void readPageText(Presentation& p) {
     std::FILE* file = std::fopen("0.htm", "rb");
     char token[TokenCapacity] = {};
     bool more = file != nullptr;
-    for (int32_t separators = 0; more && separators < p.PageNumber + 1;) {
+    // Page n follows separator n + 1, counted without the sum: it overflows for the largest page number.
+    for (int32_t separators = 0; more && separators <= p.PageNumber;) {
         more = readToken(file, token);
         if (more && equals(token, Separator)) ++separators;
     }

@@ -90,6 +90,19 @@ TEST_F(PageDocument, EachPageShowsItsParagraphBlockByBlock) {
     }
 }
 
+TEST_F(PageDocument, ExtremePageNumbersReadPastTheEndOrFromTheStart) {
+    // The largest page number once overflowed while counting separators.
+    writeDocument("first words </p><p> page zero </p><p> page one </p><p>");
+    const std::pair<int32_t, std::vector<std::string>> cases[] = {
+        {INT32_MAX, {""}}, {INT32_MAX - 1, {""}}, {-1, {"first words "}}, {INT32_MIN, {"first words "}}};
+    for (const auto& [page, blocks] : cases) {
+        const auto read = readPage(page);
+        const auto expected = drawBlocks(blocks);
+        EXPECT_EQ(read.second, expected.second) << "page " << page;
+        EXPECT_TRUE(read.first == expected.first) << "page " << page;
+    }
+}
+
 TEST_F(PageDocument, StylesRunOnModuloEightFromTheCallersStyle) {
     writeDocument("</p><p> a <b> b <b> c <b> d </p><p>");
     const auto read = readPage(0, 6);

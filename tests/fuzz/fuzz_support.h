@@ -1,0 +1,92 @@
+// Helpers shared by the fuzz targets: a private working folder and reading fields off the input.
+#pragma once
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+// Makes a fresh folder under the system's temporary folder and makes it the working directory, once
+// per process, so the readers' fixed file names ("0.htm", "7.bmp") never meet another run's files.
+// Called from LLVMFuzzerInitialize, before libFuzzer reads its arguments: relative paths among them
+// (inputs, corpus folders, artifact prefix, dictionary) are made absolute first, and findings go to
+// the folder the run started in unless an artifact prefix is given. The folder is removed again when
+// the process ends normally.
+inline void enterPrivateFolder(const char* prefix, int* argc, char*** argv) {
+    static std::string folder;
+    static std::vector<std::string> args;
+    static std::vector<char*> pointers;
+    if (!folder.empty()) return;
+
+    const std::filesystem::path start = std::filesystem::current_path();
+    const auto absolute = [&](const std::string& path) {
+        return path.empty() ? path : (start / path).string();
+    };
+    bool hasArtifactPrefix = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string a = (*argv)[i];
+        if (i > 0 && !a.empty() && a[0] != '-') {
+            a = absolute(a);
+        } else {
+            for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="}) {
+                const size_t n = std::strlen(flag);
+                if (a.compare(0, n, flag) == 0) a = flag + absolute(a.substr(n));
+            }
+            hasArtifactPrefix = hasArtifactPrefix || a.compare(0, 17, "-artifact_prefix=") == 0;
+        }
+        args.push_back(a);
+    }
+    if (!hasArtifactPrefix) args.push_back("-artifact_prefix=" + (start / "").string());
+    for (std::string& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    *argc = int(args.size());
+    *argv = pointers.data();
+
+    const std::string name = std::string(prefix) + "-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string();
+    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
+        std::perror("fuzz: cannot make the working folder");
+        std::abort();
+    }
+    folder = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+}
+
+// Writes the bytes as the file `name` in the working directory, replacing what was there.
+inline void writeFile(const char* name, const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(name, "wb");
+    if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) {
+        std::perror("fuzz: cannot write the input file");
+        std::abort();
+    }
+}
+
+// Takes the next input bytes off the front: missing bytes read as zero.
+struct Input {
+    const uint8_t* data;
+    size_t size;
+
+    uint8_t byte() {
+        if (size == 0) return 0;
+        --size;
+        return *data++;
+    }
+    // Four bytes, least significant first, as a two's-complement value: every int32_t is reachable.
+    int32_t int32() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(byte()) << (8 * i);
+        return int32_t(v);
+    }
+};
+
+}  // namespace fuzz

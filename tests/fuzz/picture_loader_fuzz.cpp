@@ -1,0 +1,73 @@
+// Fuzz target for the picture loader: a picture file of any length under any digit's name.
+// Input: the digit selector (1 byte: 0..249 pick digit value mod 10, 250..255 leave no file), a
+// filler length (3 bytes, least significant first, mod 1,000,001), then the file's first bytes; the
+// filler bytes follow them, so files shorter and longer than a whole picture are equally cheap to reach.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "raster/picture_ops.h"
+#include "shell/screen.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+constexpr size_t HeaderBytes = 54;
+constexpr size_t GuardBytes = 4096;
+constexpr size_t MaxFiller = 1000000;
+uint8_t picture[PictureBytes + GuardBytes];
+uint8_t filling[MaxFiller];  // the filler bytes, one fixed pattern
+std::vector<uint8_t> file;
+const uint8_t black[PictureBytes] = {};
+uint8_t guardByte(size_t i) { return uint8_t(0x5A + i * 13); }
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "picture_loader_fuzz: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::enterPrivateFolder("vortane-fuzz-picture", argc, argv);
+    for (size_t i = 0; i < GuardBytes; ++i) picture[PictureBytes + i] = guardByte(i);
+    for (size_t i = 0; i < MaxFiller; ++i) filling[i] = uint8_t(i * 29 + (i >> 8));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Input in{data, size};
+    const uint8_t selector = in.byte();
+    const char digit = char('0' + selector % 10);
+    const char name[] = {digit, '.', 'b', 'm', 'p', '\0'};
+    const bool present = selector < 250;
+    const size_t low = in.byte(), middle = in.byte(), high = in.byte();
+    const size_t filler = (low | middle << 8 | high << 16) % (MaxFiller + 1);
+    file.assign(in.data, in.data + in.size);
+    file.insert(file.end(), filling, filling + filler);
+    if (present) {
+        fuzz::writeFile(name, file.data(), file.size());
+    } else {
+        unlink(name);
+    }
+    // Leftovers of the previous run must not survive the load.
+    for (size_t i = 0; i < PictureBytes; i += 997) picture[i] = 0xEE;
+
+    loadPicture(picture, PictureWidth, PictureHeight, digit);
+
+    for (size_t i = 0; i < GuardBytes; ++i) {
+        if (picture[PictureBytes + i] != guardByte(i)) fail("a byte past the picture buffer was written");
+    }
+    // The pixel bytes are the file's bytes after the header, as far as both reach; black elsewhere.
+    const size_t bytes = file.size();
+    const size_t pixels = present && bytes > HeaderBytes ? std::min(bytes - HeaderBytes, PictureBytes) : 0;
+    if (pixels > 0 && std::memcmp(picture, file.data() + HeaderBytes, pixels) != 0)
+        fail("the pixels differ from the file");
+    if (std::memcmp(picture + pixels, black, PictureBytes - pixels) != 0)
+        fail("the rest of the picture is not black");
+    return 0;
+}
