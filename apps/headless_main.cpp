@@ -1,6 +1,7 @@
 // vortane-headless: the presentation with no window, for tests, frame dumps, videos and timing.
 // Its options change only what the presentation is fed and what is recorded.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,11 @@ const char* const HelpText =
     "  --keys FILE     key script: one event a line, 'FRAME down|up KEY', '#' starts a comment;\n"
     "                  keys: Esc Space Left Up Right Down A D Q S W Z; the events of frame N\n"
     "                  arrive in the key pump of frame N\n"
+    "  --random-keys SEED  instead of a script, key events made up frame by frame from SEED (a\n"
+    "                  whole number; the same SEED gives the same events): every page visited,\n"
+    "                  the landscape flown far, the figure walking, and Esc now and then, which\n"
+    "                  ends the run on the index page; without --frames it stops after frame 100000\n"
+    "  --no-final-esc  with --random-keys: never Esc on the index page, so only --frames ends it\n"
     "  --frames N      stop after frame N with status 0\n"
     "  --trace FILE    one line per frame, 'N page'; FILE '-' is standard output\n"
     "  --hash          with --trace: a third column, the SHA-256 of the frame's 921,600 bytes\n"
@@ -59,10 +65,25 @@ bool parseCount(const std::string& text, uint64_t& value) {
     return value >= 1 && value <= 0xFFFFFFFFull;
 }
 
+// A seed: any whole number that fits in 64 bits.
+bool parseSeed(const std::string& text, uint64_t& value) {
+    if (text.empty() || text.size() > 20) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = uint64_t(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    return true;
+}
+
+constexpr uint64_t RandomKeysFrameCap = 100000;
+
 struct Options {
     std::string directory, keys, trace, dump, out, video, hashFrames, measures;
-    std::string frames;
-    bool hash = false, realTime = false;
+    std::string frames, randomKeys;
+    bool hash = false, realTime = false, noFinalEsc = false;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -95,6 +116,8 @@ Options parseOptions(int argc, char** argv) {
             std::exit(0);
         } else if (arg == "-C") take(o.directory);
         else if (arg == "--keys") take(o.keys);
+        else if (arg == "--random-keys") take(o.randomKeys);
+        else if (arg == "--no-final-esc") flag(o.noFinalEsc);
         else if (arg == "--frames") take(o.frames);
         else if (arg == "--trace") take(o.trace);
         else if (arg == "--hash") flag(o.hash);
@@ -143,6 +166,16 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(o.out, ec);
         if (ec) usageError("cannot make \"" + o.out + "\": " + ec.message());
         s.dumpDir = o.out;
+    }
+    if (!o.randomKeys.empty()) {
+        uint64_t seed = 0;
+        if (!parseSeed(o.randomKeys, seed)) usageError("--random-keys needs a whole number, got \"" + o.randomKeys + "\"");
+        if (!o.keys.empty()) usageError("--random-keys and --keys exclude each other");
+        headless::startRandomKeys(s.randomKeys, seed, !o.noFinalEsc);
+        s.randomKeysOn = true;
+        if (s.stopAfterFrame == 0) s.stopAfterFrame = RandomKeysFrameCap;
+    } else if (o.noFinalEsc) {
+        usageError("--no-final-esc needs --random-keys");
     }
     if (!o.keys.empty()) {
         headless::KeyScriptError error;

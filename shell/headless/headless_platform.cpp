@@ -108,6 +108,11 @@ bool platform::pumpEvents(uint32_t frame) {
         const headless::KeyEvent& e = s.events[s.nextEvent++];
         if (e.frame == frame) keyEvent(e.virtualKey, e.down);
     }
+    if (s.randomKeysOn) {
+        headless::KeyEvent made[headless::RandomKeyEventsPerFrame];
+        const uint32_t n = headless::randomKeyEvents(s.randomKeys, frame, s.pageProbe ? s.pageProbe() : -1, made);
+        for (uint32_t i = 0; i < n; ++i) keyEvent(made[i].virtualKey, made[i].down);
+    }
     // Stopping after a chosen frame ends the run as a closed window does.
     return s.stopAfterFrame != 0 && frame >= s.stopAfterFrame;
 }

@@ -1,5 +1,6 @@
-// What a headless run is fed and what it records: the key script, the stop frame, the trace, the
-// frame dumps and the video. vortane-headless fills this in before the program entry runs.
+// What a headless run is fed and what it records: the key script or the random keys, the stop
+// frame, the trace, the frame dumps and the video. vortane-headless fills this in before the
+// program entry runs.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "shell/headless/frame_list.h"
 #include "shell/headless/key_script.h"
+#include "shell/headless/random_keys.h"
 #include "shell/headless/video_pipe.h"
 
 namespace headless {
@@ -15,6 +17,8 @@ namespace headless {
 struct Session {
     std::vector<KeyEvent> events;  // sorted by frame
     size_t nextEvent = 0;
+    bool randomKeysOn = false;     // key events made up from a seed instead of a script
+    RandomKeys randomKeys{};
     uint64_t stopAfterFrame = 0;   // 0: run until the presentation ends
     FILE* trace = nullptr;
     bool traceToStdout = false;
