@@ -118,22 +118,13 @@ inline uint8_t* pixelAt(uint8_t* frame, int32_t column, int32_t row) {
     return frame + (size_t(row) * PictureWidth + size_t(column)) * 3;
 }
 
-// Terrain pixels are averaged with their left neighbour, which the previous frame painted. All three
-// channels at once: (a & b) + ((a ^ b) >> 1) is the floor of the mean of each byte. The fourth byte
-// of the word written is the next pixel's blue, written back as it was.
-inline void blendPixel(uint8_t* px, uint32_t colour) {
+// Terrain pixels are averaged with their left neighbour, which the previous frame painted; when paint
+// is 0 the pixel keeps its bytes. All three channels at once: (a & b) + ((a ^ b) >> 1) is the floor of
+// the mean of each byte. The fourth byte of the word written is the next pixel's blue, written back as
+// it was.
+inline void blendPixel(uint8_t* px, uint32_t colour, int32_t paint = 1) {
     uint32_t left, here;
     std::memcpy(&left, px - 3, 4);  // column 0: the last pixel of the row below
-    std::memcpy(&here, px, 4);
-    const uint32_t mean = (left & colour) + (((left ^ colour) >> 1) & 0x007F7F7Fu);
-    here = (here & 0xFF000000u) | (mean & 0x00FFFFFFu);
-    std::memcpy(px, &here, 4);
-}
-
-// blendPixel when paint is 1; when 0 the pixel keeps its bytes.
-inline void blendPixelIf(uint8_t* px, uint32_t colour, int32_t paint) {
-    uint32_t left, here;
-    std::memcpy(&left, px - 3, 4);
     std::memcpy(&here, px, 4);
     const uint32_t mean = (left & colour) + (((left ^ colour) >> 1) & 0x007F7F7Fu);
     const uint32_t mask = 0x00FFFFFFu & (0u - uint32_t(paint));
@@ -191,27 +182,23 @@ template <bool MayReachIsland>
         }
         // The sample paints up to row p / q + 241 (truncated) when that rises above top, that is when
         // p / q >= top - 240. Comparing p with multiples of q finds out without dividing: the quotient is
-        // at least k > 0 when p >= k q, at least k <= 0 when p > (k - 1) q. Below the horizon (top up to
-        // 238) the k are all at most 0.
-        const int64_t lowest = int64_t(top) - 240, below = (lowest - 1) * q;
-        if (!island && top <= 238 && p <= below + 2 * q) {
-            // The usual sea sample: no row, one or two. Without branches: the rows it does not paint
-            // get their own bytes back, and a hidden sample strides on twice as far.
-            const int32_t paints = int32_t(p > below), second = int32_t(p > below + q);
-            const int32_t f = min((q >> 12) - ((p + u) >> 16) - 395, 58);
-            const int32_t e = f + clamp(((p - previous) >> shift) >> 9, -8, 8);
-            const uint32_t colour = packColour(e - 67, e + 84, f + 68);
-            uint8_t* px = columnBase + size_t(top + 1) * PictureRowBytes;
-            blendPixelIf(px, colour, paints);
-            blendPixelIf(px + PictureRowBytes, colour, second);
-            top += paints + second;
-            const int32_t steps = 2 - paints;
-            q += steps * n;
-            x += steps * kx;
-            y += steps * ky;
-        } else if (reaches(p, q, lowest)) {
-            // One row or two above top, or from three on, where the division finds the row.
-            const int32_t row = reaches(p, q, lowest + 2) ? p / q + 241 : top + 1 + int32_t(reaches(p, q, lowest + 1));
+        // at least k > 0 when p >= k q, at least k <= 0 when p > (k - 1) q.
+        const int64_t lowest = int64_t(top) - 240;
+        bool paints, second, third;  // whether the quotient reaches lowest, lowest + 1, lowest + 2
+        if (lowest + 2 <= 0) {
+            // Below the horizon all three are at most 0: one product serves them.
+            const int64_t below = (lowest - 1) * q;
+            paints = p > below;
+            second = p > below + q;
+            third = p > below + 2 * q;
+        } else {
+            paints = reaches(p, q, lowest);
+            second = reaches(p, q, lowest + 1);
+            third = reaches(p, q, lowest + 2);
+        }
+        if (paints) {
+            // Mostly one row or two above top; from three on the division finds the row.
+            const int32_t row = third ? p / q + 241 : top + 1 + int32_t(second);
             uint32_t colour;
             if (island) {
                 int32_t e = sandGrain(t, m.noise, x, y) + (q >> 13);
@@ -222,9 +209,16 @@ template <bool MayReachIsland>
                 const int32_t e = f + clamp(((p - previous) >> shift) >> 9, -8, 8);
                 colour = packColour(e - 67, e + 84, f + 68);
             }
-            const int32_t last = min(row, LastRow);  // never above the picture
-            for (int32_t r = top + 1; r <= last; ++r)
-                blendPixel(columnBase + size_t(r) * PictureRowBytes, colour);
+            if (!third && top + 2 <= LastRow) {
+                // One row or two: the second without a branch, keeping its bytes when not painted.
+                uint8_t* px = columnBase + size_t(top + 1) * PictureRowBytes;
+                blendPixel(px, colour);
+                blendPixel(px + PictureRowBytes, colour, int32_t(second));
+            } else {
+                const int32_t last = min(row, LastRow);  // never above the picture
+                for (int32_t r = top + 1; r <= last; ++r)
+                    blendPixel(columnBase + size_t(r) * PictureRowBytes, colour);
+            }
             top = row;
             q += n;
             x += kx;
@@ -308,6 +302,33 @@ struct SkyColumn {
     }
 };
 
+// The terms of the sky gradient and the clouds that depend on the row alone, for one frame count and
+// one camera height: the same for every column of a frame.
+struct SkyRows {
+    bool made = false;
+    int32_t frame = 0, g = 0;  // what the rows were made for
+    uint8_t gradientGreen[LastRow + 1], gradientRed[LastRow + 1];
+    int16_t cloudAlong[LastRow + 1];  // the ripple's second sine, sin1024(8z - 32F) >> 8
+    int16_t cloudBase[LastRow + 1];   // the clouds' level: from the fade curve, or 170 for the top clouds
+};
+
+const SkyRows& skyRows(int32_t f, int32_t g) {
+    static SkyRows rows;
+    if (rows.made && rows.frame == f && rows.g == g) return rows;
+    rows.made = true;
+    rows.frame = f;
+    rows.g = g;
+    const uint32_t uf = uint32_t(f);
+    for (int32_t y = 0; y <= LastRow; ++y) {
+        const int32_t j = (g + y + 1) >> 4, z = 2 * (g + y + 1);
+        rows.gradientGreen[y] = uint8_t(160 - j);
+        rows.gradientRed[y] = uint8_t(130 - j);
+        rows.cloudAlong[y] = Sines.over256[(8u * uint32_t(z) - 32u * uf) & 1023u];
+        rows.cloudBase[y] = int16_t(y <= 478 - g ? (FadeTable[uint32_t(z + 64) & 255u] >> 2) + 106 : 170);
+    }
+    return rows;
+}
+
 int32_t noiseTop(const PermutationTable& t, int32_t x, int32_t y, int32_t shift) {
     return absInt(noise2(t, x, y, 255, 255) >> shift);
 }
@@ -363,9 +384,9 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
         const int32_t v = bp[(f ^ (y + 1) ^ column) & 255] >> 6;
         return Colour{255, v + 133, v + 113};
     });
+    const SkyRows& rows = skyRows(f, g);
     sky.layer(350 - g, [&](int32_t y, int32_t) {
-        const int32_t j = (g + y + 1) >> 4;
-        return Colour{255, 160 - j, 130 - j};
+        return Colour{255, rows.gradientGreen[y], rows.gradientRed[y]};
     });
     // The clouds' ripple noise: in a column a = cx is fixed and b = z = 2 (q + 1) steps by 2 a row, so
     // its noise2 term comes a column at a time and its first sine is the column's.
@@ -373,15 +394,12 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
     const uint32_t uf = uint32_t(f);
     const int32_t across = Sines.over128[(8u * uint32_t(cloudX) + 32u * uf) & 1023u];
     // The clouds, then the top clouds while the camera is in the air, up to row 478.
-    const int32_t cloudTop = 478 - g < LastRow ? 478 - g : LastRow;
-    int32_t y = sky.top + 1, z = 2 * (g + y + 1);
-    NoiseColumn drift(s.waveTable, int32_t(uint32_t(cloudX) + 4u * uf), z, 2, 7, 255);
-    uint32_t along = 8u * uint32_t(z) - 32u * uf;  // the second sine's angle, 16 more a row
+    int32_t y = sky.top + 1;
+    NoiseColumn drift(s.waveTable, int32_t(uint32_t(cloudX) + 4u * uf), 2 * (g + y + 1), 2, 7, 255);
     uint8_t* px = pixelAt(s.target, column, y > LastRow ? LastRow : y);
-    for (; y <= LastRow; ++y, z += 2, along += 16u, px += PictureRowBytes) {
-        const int32_t n = magnitude(drift.next()) + ((across * Sines.over256[along & 1023u]) >> 10);
-        const int32_t base = y <= cloudTop ? (FadeTable[uint32_t(z + 64) & 255u] >> 2) + 106 : 170;
-        const int32_t v = clamp((n >> 6) + base, 138, 255);
+    for (; y <= LastRow; ++y, px += PictureRowBytes) {
+        const int32_t n = magnitude(drift.next()) + ((across * rows.cloudAlong[y]) >> 10);
+        const int32_t v = clamp((n >> 6) + rows.cloudBase[y], 138, 255);
         setPixel(px, 255, v, v - 31);
     }
 }
