@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "fixmath/random.h"
@@ -418,3 +419,51 @@ TEST(NoisePicture, EqualsNoise2PerPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table stirred a few times, so that its gradients are no longer a permutation's.
+PermutationTable stirredTable(int stirs) {
+    PermutationTable t;
+    initPermutation(t);
+    const RandomState saved = randomState;
+    randomState = {12345u, 77};
+    for (int i = 0; i < stirs; ++i) stirPermutation(t);
+    randomState = saved;
+    return t;
+}
+
+}  // namespace
+
+TEST(NoiseCellAndColumn, GiveNoise2sValuesEverywhere) {
+    std::mt19937 random(5);
+    for (int stirs : {0, 3, 40}) {
+        const PermutationTable t = stirredTable(stirs);
+        for (const auto& [maskX, maskY] : {std::pair{255, 255}, std::pair{7, 7}, std::pair{7, 255}}) {
+            // Whole cells, every offset, cells picked anywhere in the 32-bit plane.
+            for (int cell = 0; cell < 24; ++cell) {
+                const int32_t x = int32_t(random()) & ~255, y = int32_t(random()) & ~255;
+                NoiseCell c;
+                c.set(t, x, y, maskX, maskY);
+                for (int32_t fy = 0; fy < 256; fy += 5)
+                    for (int32_t fx = 0; fx < 256; ++fx)
+                        ASSERT_EQ(c.at(fx, fy), noise2(t, x + fx, y + fy, maskX, maskY)) << x << " " << y;
+            }
+            // Columns crossing many cells, steps of every size, and the wrap of y at 2^31.
+            for (int column = 0; column < 40; ++column) {
+                const int32_t x = int32_t(random());
+                const int32_t dy = 1 + int32_t(random() % 255);
+                const int32_t y = column % 4 == 0 ? int32_t(0x7FFFFF00u - uint32_t(random() % 4096)) : int32_t(random());
+                std::vector<int32_t> values(300);
+                noise2Column(t, x, y, dy, int32_t(values.size()), maskX, maskY, values.data());
+                NoiseColumn stepped(t, x, y, dy, maskX, maskY);
+                for (size_t i = 0; i < values.size(); ++i) {
+                    const int32_t yi = int32_t(uint32_t(y) + uint32_t(i) * uint32_t(dy));
+                    const int32_t expected = noise2(t, x, yi, maskX, maskY);
+                    ASSERT_EQ(values[i], expected) << "x " << x << " y " << yi;
+                    ASSERT_EQ(stepped.next(), expected) << "x " << x << " y " << yi;
+                }
+            }
+        }
+    }
+}
