@@ -83,7 +83,7 @@ constexpr uint64_t RandomKeysFrameCap = 100000;
 struct Options {
     std::string directory, keys, trace, dump, out, video, hashFrames, measures;
     std::string frames, randomKeys;
-    bool hash = false, realTime = false, noFinalEsc = false;
+    bool hash = false, realTime = false, randomKeysGiven = false, noFinalEsc = false;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -116,7 +116,10 @@ Options parseOptions(int argc, char** argv) {
             std::exit(0);
         } else if (arg == "-C") take(o.directory);
         else if (arg == "--keys") take(o.keys);
-        else if (arg == "--random-keys") take(o.randomKeys);
+        else if (arg == "--random-keys") {
+            take(o.randomKeys);
+            o.randomKeysGiven = true;
+        }
         else if (arg == "--no-final-esc") flag(o.noFinalEsc);
         else if (arg == "--frames") take(o.frames);
         else if (arg == "--trace") take(o.trace);
@@ -167,7 +170,7 @@ int main(int argc, char** argv) {
         if (ec) usageError("cannot make \"" + o.out + "\": " + ec.message());
         s.dumpDir = o.out;
     }
-    if (!o.randomKeys.empty()) {
+    if (o.randomKeysGiven) {
         uint64_t seed = 0;
         if (!parseSeed(o.randomKeys, seed)) usageError("--random-keys needs a whole number, got \"" + o.randomKeys + "\"");
         if (!o.keys.empty()) usageError("--random-keys and --keys exclude each other");

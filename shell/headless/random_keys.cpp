@@ -1,6 +1,8 @@
 // The random key stream: visits, navigation keys, the pages' own play, holds and auto-repeat.
 #include "shell/headless/random_keys.h"
 
+#include <cstddef>
+
 #include "shell/keys.h"
 
 namespace headless {
