@@ -1,0 +1,148 @@
+// The browser backend: the frame drawn upright on the page's 640 x 480 canvas, the page's key
+// events translated to virtual-key codes, each frame held until the display's next frame, and
+// pauses as real waits. The transitions' nested frame loops stay as they are: Asyncify unwinds
+// the wasm stack wherever a frame or a pause waits for the page, and rewinds it afterwards.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/keys.h"
+#include "shell/platform.h"
+#include "shell/screen.h"
+#include "shell/web/web_session.h"
+
+// The page side lives in page_host.js (linked with --pre-js) as Module.host.
+EM_JS(int, hostShow, (const uint8_t* rgba, uint32_t frame, int32_t page), {
+    return Module.host.show(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), frame, page);
+});
+EM_ASYNC_JS(void, hostWait, (), { await Module.host.wait(); });
+EM_JS(void, hostKey, (const char* line), { Module.host.key(UTF8ToString(line)); });
+EM_JS(void, hostEnded, (), { Module.host.ended(); });
+EM_ASYNC_JS(void, hostHalt, (), { await new Promise(() => {}); });
+EM_JS(void, hostError, (const char* message), { Module.host.error(UTF8ToString(message)); });
+
+namespace web {
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void reportError(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    hostError(message.c_str());
+}
+
+}  // namespace web
+
+namespace {
+
+// The canvas takes red, green, blue, alpha with the top row first.
+uint8_t canvasPixels[PicturePixels * 4];
+
+void toCanvasPixels(const uint8_t* picture) {
+    for (int32_t row = 0; row < PictureHeight; ++row) {
+        const uint8_t* from = picture + size_t(PictureHeight - 1 - row) * PictureRowBytes;
+        uint8_t* to = canvasPixels + size_t(row) * PictureWidth * 4;
+        for (int32_t x = 0; x < PictureWidth; ++x, from += 3, to += 4) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = 255;
+        }
+    }
+}
+
+struct PendingKey {
+    uint32_t virtualKey;
+    bool down;
+};
+std::vector<PendingKey> pendingKeys;  // filled by the page's key events while the program waits
+
+// The virtual-key code of a page key event, 0 for keys the presentation does not know. Letters go
+// by the character the layout gives, as on the desktop, and by the key's place when it gives none.
+uint32_t virtualKeyOf(const EmscriptenKeyboardEvent& e) {
+    struct Named {
+        const char* code;
+        uint32_t virtualKey;
+    };
+    static const Named named[] = {{"Escape", VkEscape}, {"Space", VkSpace},     {"ArrowLeft", VkLeft},
+                                  {"ArrowUp", VkUp},    {"ArrowRight", VkRight}, {"ArrowDown", VkDown}};
+    for (const Named& n : named)
+        if (std::strcmp(e.code, n.code) == 0) return n.virtualKey;
+    if (e.key[0] != 0 && e.key[1] == 0) {
+        const char c = e.key[0];
+        if (c >= 'a' && c <= 'z') return uint32_t(c - 'a') + 0x41;
+        if (c >= 'A' && c <= 'Z') return uint32_t(c - 'A') + 0x41;
+        if (c >= '0' && c <= '9') return uint32_t(c - '0') + 0x30;
+    }
+    if (std::strncmp(e.code, "Key", 3) == 0 && e.code[3] >= 'A' && e.code[3] <= 'Z' && e.code[4] == 0)
+        return uint32_t(e.code[3] - 'A') + 0x41;
+    return 0;
+}
+
+EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
+    const uint32_t vk = virtualKeyOf(*e);
+    if (vk == 0) return EM_FALSE;
+    // A repeat is just another key-down, as the desktop's auto-repeat gives.
+    pendingKeys.push_back({vk, eventType == EMSCRIPTEN_EVENT_KEYDOWN});
+    // The page must not scroll on arrows or Space; the browser's own shortcuts stay.
+    return (e->ctrlKey || e->altKey || e->metaKey) ? EM_FALSE : EM_TRUE;
+}
+
+void listenToKeys(bool on) {
+    const auto callback = on ? onKey : nullptr;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, callback);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, callback);
+}
+
+}  // namespace
+
+void platform::openWindow() {
+    if (!web::session().scripted) listenToKeys(true);
+}
+
+void platform::showPicture(const uint8_t* picture, uint32_t frame) {
+    const web::Session& s = web::session();
+    toCanvasPixels(picture);
+    // The page says whether to wait: for the display's next frame, or, scripted, for the test.
+    if (hostShow(canvasPixels, frame, s.pageProbe ? s.pageProbe() : -1)) hostWait();
+}
+
+bool platform::pumpEvents(uint32_t frame) {
+    web::Session& s = web::session();
+    if (s.scripted) {
+        while (s.nextEvent < s.events.size() && s.events[s.nextEvent].frame <= frame) {
+            const headless::KeyEvent& e = s.events[s.nextEvent++];
+            if (e.frame == frame) keyEvent(e.virtualKey, e.down);
+        }
+        return false;
+    }
+    for (const PendingKey& k : pendingKeys) {
+        keyEvent(k.virtualKey, k.down);
+        // The page keeps the keys it got as a key script, which replays the run elsewhere.
+        if (const char* name = headless::keyName(k.virtualKey)) {
+            const std::string line = std::to_string(frame) + (k.down ? " down " : " up ") + name;
+            hostKey(line.c_str());
+        }
+    }
+    pendingKeys.clear();
+    return false;  // a page is never asked to close; leaving it ends everything
+}
+
+void platform::sleepMs(uint32_t milliseconds) {
+    // Scripted runs keep a virtual clock, as the headless program does.
+    if (!web::session().scripted) emscripten_sleep(milliseconds);
+}
+
+void platform::closeWindow() {
+    // The canvas keeps its last frame; the page says the presentation has ended.
+    if (!web::session().scripted) listenToKeys(false);
+    hostEnded();
+    // A page has no process to end: the program stops here for good, its last frame on show.
+    hostHalt();
+}

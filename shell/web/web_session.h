@@ -1,0 +1,25 @@
+// What a page run is fed: real keys from the page, or a key script for the browser tests, and the
+// page probe the page reports beside the frame number. The page's main fills this in first.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/headless/key_script.h"
+
+namespace web {
+
+struct Session {
+    bool scripted = false;                 // a key script instead of the keyboard, a virtual clock
+    std::vector<headless::KeyEvent> events;  // sorted by frame
+    size_t nextEvent = 0;
+    int32_t (*pageProbe)() = nullptr;      // the page shown
+};
+
+Session& session();
+
+// Shows a message in the page's key line and to the console; the presentation does not start.
+void reportError(const std::string& message);
+
+}  // namespace web

@@ -1,0 +1,86 @@
+// Figures of the web page, printed one a line: the landscape's frame rate at the display's pace
+// and unpaced, the cost of a landscape frame in wasm against the native program, the first-frame
+// time after load, the delivered files' sizes, and screenshots of the title and the landscape.
+// Run through `tests/web/run.sh measure`; the screenshots go to build-web/shots/.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { headlessProgram, launchBrowser, openPage, repo } from './common.mjs';
+
+const browser = await launchBrowser();
+const shots = join(repo, 'build-web', 'shots');
+mkdirSync(shots, { recursive: true });
+// Landscape frames of the flight: forward over the sea with Up held, frames 300 to 700.
+const From = 300, To = 700;
+
+// Paced: the page as a visitor sees it, Space on the title page, then five seconds of landscape.
+{
+  const { page } = await openPage(browser, null);
+  const firstFrame = await page.evaluate(() => window.vortane.firstFrameMs);
+  const loaded = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+  console.log(`first frame: ${firstFrame.toFixed(0)} ms after navigation start (page loaded at ${loaded.toFixed(0)} ms;` +
+    ` the presentation pauses 976 ms before its first frame)`);
+  await page.waitForFunction(() => window.vortane.frame >= 128, null, { timeout: 15000 });
+  await page.screenshot({ path: join(shots, 'title.png') });
+  await page.keyboard.down(' ');
+  await page.waitForFunction(() => window.vortane.page === 5, null, { timeout: 15000 });
+  await page.keyboard.up(' ');
+  const entered = await page.evaluate(() => window.vortane.frame);
+  await page.waitForFunction((n) => window.vortane.frame >= n, entered + 130, { timeout: 15000 });
+  await page.keyboard.down('ArrowUp');
+  const rate = await page.evaluate(async () => {
+    const f0 = window.vortane.frame, t0 = performance.now();
+    await new Promise((r) => setTimeout(r, 5000));
+    return (window.vortane.frame - f0) / ((performance.now() - t0) / 1000);
+  });
+  await page.keyboard.up('ArrowUp');
+  console.log(`landscape, paced on requestAnimationFrame: ${rate.toFixed(1)} frames/s`);
+  await page.screenshot({ path: join(shots, 'landscape.png') });
+  await page.close();
+}
+
+// Unpaced: the flight script as fast as the page draws it.
+let webMs;
+{
+  const { page } = await openPage(browser, 'flight.keys');
+  console.log(`first frame, scripted (no pause): ${(await page.evaluate(() => window.vortane.firstFrameMs)).toFixed(0)} ms after navigation start`);
+  await page.evaluate((n) => window.vortane.runTo(n), From);
+  const r = await page.evaluate(async ([from, to]) => {
+    const b0 = window.vortane.blitMs, t0 = performance.now();
+    await window.vortane.runTo(to);
+    return { ms: performance.now() - t0, blit: window.vortane.blitMs - b0 };
+  }, [From, To]);
+  const n = To - From;
+  webMs = (r.ms - r.blit) / n;
+  console.log(`landscape, unpaced: ${(1000 * n / r.ms).toFixed(0)} frames/s, ${(r.ms / n).toFixed(2)} ms a frame` +
+    ` of which ${(r.blit / n).toFixed(2)} ms draws it on the canvas`);
+  await page.close();
+}
+
+// Native: the same frames in vortane-headless, the best of three runs to each end.
+function nativeSeconds(frames) {
+  let best = Infinity;
+  for (let i = 0; i < 3; ++i) {
+    const t0 = process.hrtime.bigint();
+    execFileSync(headlessProgram, ['-C', join(repo, 'assets'), '--keys', join(repo, 'tests', 'scripts', 'flight.keys'),
+      '--frames', String(frames)]);
+    best = Math.min(best, Number(process.hrtime.bigint() - t0) / 1e9);
+  }
+  return best;
+}
+const nativeMs = (nativeSeconds(To) - nativeSeconds(From)) * 1000 / (To - From);
+console.log(`landscape scene frame: wasm ${webMs.toFixed(2)} ms, native ${nativeMs.toFixed(2)} ms,` +
+  ` ratio ${(webMs / nativeMs).toFixed(2)}`);
+
+const site = join(repo, 'build-web', 'site');
+let total = 0, totalGzip = 0;
+for (const name of readdirSync(site).sort()) {
+  const bytes = statSync(join(site, name)).size;
+  const gz = gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
+  total += bytes;
+  totalGzip += gz;
+  console.log(`file ${name}: ${bytes} bytes (${gz} gzipped)`);
+}
+console.log(`files in all: ${total} bytes (${totalGzip} gzipped)`);
+await browser.close();
