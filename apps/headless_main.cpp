@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "apps/program_entry.h"
 #include "ergonomics/assessment.h"
@@ -148,6 +152,9 @@ bool assessedFrame(uint32_t frame, int32_t& view, const int32_t*& values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);  // traces end their lines in '\n' alone, as everywhere
+#endif
     const Options o = parseOptions(argc, argv);
     headless::Session& s = headless::session();
 
@@ -194,7 +201,7 @@ int main(int argc, char** argv) {
             s.trace = stdout;
             s.traceToStdout = true;
         } else {
-            s.trace = std::fopen(o.trace.c_str(), "w");
+            s.trace = std::fopen(o.trace.c_str(), "wb");
             if (!s.trace) usageError("cannot write \"" + o.trace + "\": " + std::strerror(errno));
         }
     }
@@ -203,7 +210,7 @@ int main(int argc, char** argv) {
             s.measures = stdout;
             s.measuresToStdout = true;
         } else {
-            s.measures = std::fopen(o.measures.c_str(), "w");
+            s.measures = std::fopen(o.measures.c_str(), "wb");
             if (!s.measures) usageError("cannot write \"" + o.measures + "\": " + std::strerror(errno));
         }
         s.measuresProbe = assessedFrame;

@@ -1,11 +1,15 @@
 // Writing frames to BMP and PNG files; the only place the headless shell touches libpng.
+// A build without libpng (VORTANE_NO_PNG, the Windows one) writes the BMPs alone.
 #include "shell/headless/image_files.h"
 
 #include <array>
-#include <csetjmp>
 #include <cstdio>
 
+#ifndef VORTANE_NO_PNG
+#include <csetjmp>
+
 #include <png.h>
+#endif
 
 namespace headless {
 namespace {
@@ -49,6 +53,7 @@ std::array<uint8_t, kBmpHeaderBytes> bmpHeader() {
     return header;
 }
 
+#ifndef VORTANE_NO_PNG
 // Encodes the picture into an open file. libpng reports errors by longjmp to here; nothing in this
 // frame needs destroying, so the caller can clean up whichever way it returns.
 bool encodePng(png_structp png, png_infop info, std::FILE* file, const uint8_t* picture) {
@@ -64,6 +69,7 @@ bool encodePng(png_structp png, png_infop info, std::FILE* file, const uint8_t* 
     png_write_end(png, nullptr);
     return true;
 }
+#endif
 
 }  // namespace
 
@@ -77,6 +83,17 @@ bool writeBmp(const std::string& path, const uint8_t* picture) {
     return ok;
 }
 
+#ifdef VORTANE_NO_PNG
+// Said once per run; the BMP beside each PNG still holds the exact frame.
+bool writePng(const std::string&, const uint8_t*) {
+    static bool said = false;
+    if (!said)
+        std::fputs("vortane-headless: PNG frames are not available in this build; only the .bmp dumps are written\n",
+                   stderr);
+    said = true;
+    return true;
+}
+#else
 bool writePng(const std::string& path, const uint8_t* picture) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -87,5 +104,6 @@ bool writePng(const std::string& path, const uint8_t* picture) {
     if (std::fclose(file) != 0) ok = false;
     return ok;
 }
+#endif
 
 }  // namespace headless

@@ -1,6 +1,7 @@
-// The ffmpeg child process of a --video run.
+// The ffmpeg child process of a --video run. Windows has no posix_spawn: there --video is refused.
 #include "shell/headless/video_pipe.h"
 
+#ifndef _WIN32
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "shell/screen.h"
 
 extern char** environ;
+#endif
 
 namespace headless {
 
@@ -19,6 +21,16 @@ bool videoIsLossy(const std::string& path) {
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".mp4") == 0;
 }
 
+#ifdef _WIN32
+bool openVideo(VideoPipe&, const std::string&, std::string& error) {
+    error = "videos are not available in this build (no ffmpeg pipe on Windows)";
+    return false;
+}
+
+bool writeVideoFrame(VideoPipe&, const uint8_t*) { return false; }
+
+bool closeVideo(VideoPipe&) { return true; }
+#else
 bool openVideo(VideoPipe& video, const std::string& path, std::string& error) {
     // "file:" keeps ffmpeg from reading the name as an option or another protocol.
     const std::string output = "file:" + path;
@@ -84,5 +96,6 @@ bool closeVideo(VideoPipe& video) {
     video.pid = -1;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace headless

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The 32-bit Windows programs under Wine, from a fresh clone: installs what is missing (mingw-w64,
+# 32-bit Wine through i386 multiarch, Xvfb, xdotool, ImageMagick), cross-builds and packs them, then
+#  - vortane-headless.exe replays every key script of tests/scripts and gives the golden traces of
+#    tests/golden byte for byte: the Windows compiler computes the same frames;
+#  - vortane.exe, unpacked from the zip, runs in a window under Xvfb: see window.sh.
+# Exits non-zero on the first failure; the screenshots stay in build-win32/wine-shots.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+started=$(date +%s)
+tools/ensure-packages win32test
+installed=$(date +%s)
+
+echo "== Windows cross-build and package"
+tools/package-windows
+
+echo "== Native headless build (the reference frames)"
+native=build-win32-native
+cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DVORTANE_WINDOW=OFF -DVORTANE_TESTS=OFF \
+  -DVORTANE_BENCH=OFF >/dev/null
+cmake --build "$native" -j"$(nproc)" --target vortane-headless >/dev/null
+
+work=$(mktemp -d)
+# A prefix of our own, made on first use; no Mono or Gecko installer is offered for it.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  wineserver -k 2>/dev/null || true  # the server of this prefix only
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "win32: $*" >&2
+  exit 1
+}
+
+echo "== vortane-headless.exe under Wine: the golden traces"
+for golden in tests/golden/*.trace; do
+  name=$(basename "$golden" .trace)
+  frames=$(sed -n 's/^# hash-frames: *//p' "tests/scripts/$name.keys" | head -n 1)
+  wine build-win32/vortane-headless.exe -C assets --keys "../tests/scripts/$name.keys" --trace - \
+    --hash-frames "$frames" >"$work/$name.trace" || fail "$name: vortane-headless.exe ended with status $?"
+  if ! cmp -s "$work/$name.trace" "$golden"; then
+    diff "$golden" "$work/$name.trace" | head -n 10 >&2
+    fail "$name: the Windows build's trace differs from $golden"
+  fi
+  echo "$name: $(wc -l <"$golden") frames, the same pages and hashes as $golden"
+done
+
+echo "== vortane.exe under Wine and Xvfb"
+# The title page stands still once its wave-in has settled: frame 200 is a quiet one.
+"$native/vortane-headless" -C assets --frames 260 --trace "$work/title.trace" --hash --dump 200 --out "$work/reference"
+[ "$(awk '$1 == 200 || $1 == 260 { print $3 }' "$work/title.trace" | uniq | wc -l)" -eq 1 ] ||
+  fail "the title page is not quiet by frame 200: choose a later reference frame"
+mkdir -p "$work/unpacked"
+unzip -q build-win32/vortane-windows.zip -d "$work/unpacked"
+shots=build-win32/wine-shots
+rm -rf "$shots"
+mkdir -p "$shots"
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  tests/win32/window.sh "$work/unpacked/vortane" "$work/reference/000200.bmp" "$PWD/$shots" \
+  "$PWD/build-win32/saver-state.exe"
+
+now=$(date +%s)
+echo "== Windows tests passed in $(( now - installed )) s ($(( now - started )) s with the package check)"

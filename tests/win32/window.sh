@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# vortane.exe in its window under Wine, on an X server of at least 720 x 540: the window is
+# exactly 640 x 480 at (80, 60), the title page matches the native frame of the quiet title page, a key leads to the landscape, Esc to the
+# index page, and Esc there ends the program with status 0 after its dissolve; Alt+F4 ends it
+# with status 0 too. The screen saver is off while it runs and on after it, even when it was off
+# before.
+# Arguments: the unpacked program folder, the native frame of the quiet title page (BMP), a folder
+# for the screenshots, and the saver-state.exe probe. WINEPREFIX must name a prepared prefix.
+set -u
+folder=$1
+reference=$2
+shots=$3
+saver=$4
+pid=
+
+fail() {
+  echo "win32 window: $*" >&2
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  exit 1
+}
+milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# The window's 640 x 480 picture at (80, 60).
+shot() {
+  /usr/bin/import -window root "$shots/screen.png" || fail "cannot take a screenshot"
+  /usr/bin/convert "$shots/screen.png" -crop 640x480+80+60 +repage "$shots/$1.png"
+}
+differing() { /usr/bin/compare -metric AE "$1" "$2" /dev/null 2>&1; }
+mean() { /usr/bin/convert "$1" -format '%[fx:mean]' info:; }
+# The mean blue of the top 120 rows: the landscape's daylight sky, near 1; the night of the title
+# page and the dark index page stay far below.
+skyBlue() { /usr/bin/convert "$1" -crop 640x120+0+0 -format '%[fx:mean.b]' info:; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+expectRunning() {
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    fail "$1: vortane.exe ended by itself with status $?"
+  fi
+}
+# Waits up to 15 s for the program to end; sets status and took (ms since $1).
+awaitEnd() {
+  while kill -0 "$pid" 2>/dev/null && [ $(( $(milliseconds) - $1 )) -lt 15000 ]; do sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "$2: vortane.exe still runs 15 s later"
+  wait "$pid"
+  status=$?
+  took=$(( $(milliseconds) - $1 ))
+  pid=
+}
+
+# A key held for a tenth of a second, as a hand presses it. "xdotool key" lets go after 12 ms,
+# often within one frame's pump, and the key-up of Space then clears what its key-down set.
+press() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
+# Wine keeps the switch in its server, which must outlive each program (and holds none of our
+# output open).
+wineserver -p >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null' EXIT
+saverIs() {
+  local state
+  state=$(wine "$saver" ${2:-} | tr -d '\r')
+  [ "$state" = "$1" ] || fail "${3:-}: the screen saver is ${state:-unknown}, expected $1"
+}
+
+cd "$folder" || fail "no folder $folder"
+/usr/bin/convert "$reference" "$shots/title-native.png" || fail "cannot read $reference"
+saverIs on "" "before the first run"
+
+wine vortane.exe &
+pid=$!
+# The 976 ms pause, Wine's start and the 128-frame wave-in: poll until the title page is quiet.
+started=$(milliseconds)
+matched=
+while [ $(( $(milliseconds) - started )) -lt 20000 ]; do
+  sleep 0.5
+  expectRunning "on the title page"
+  shot title
+  if [ "$(differing "$shots/title.png" "$shots/title-native.png")" = 0 ]; then matched=1; break; fi
+done
+above "$(mean "$shots/title.png")" 0.05 || fail "the window shows black, not the title page ($shots/title.png)"
+[ -n "$matched" ] || fail "the title page differs from the native frame in $(differing "$shots/title.png" \
+  "$shots/title-native.png") pixels ($shots/title.png, $shots/title-native.png)"
+echo "title page: the window matches the native frame pixel for pixel"
+geometry=$(for w in $(xdotool search --onlyvisible --classname vortane.exe); do
+  xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '
+done)
+[ "$geometry" = "X=80 Y=60 WIDTH=640 HEIGHT=480 " ] ||
+  fail "the window is not one of exactly 640 x 480 at (80, 60): ${geometry:-none found}"
+echo "the window: exactly 640 x 480 at (80, 60)"
+
+# Keys go to the window under the pointer while no window manager runs.
+xdotool mousemove 400 300
+press space
+sleep 3
+expectRunning "in the landscape"
+shot landscape-1
+sleep 0.5
+shot landscape-2
+above "$(skyBlue "$shots/landscape-1.png")" 0.9 || fail "a key on the title page did not lead to the landscape ($shots/landscape-1.png)"
+[ "$(differing "$shots/landscape-1.png" "$shots/landscape-2.png")" != 0 ] || fail "the landscape stands still"
+echo "a key: the landscape, live"
+saverIs off "" "while vortane.exe runs"
+
+press Escape
+sleep 2.5
+expectRunning "after Esc in the landscape"
+shot index
+above "$(skyBlue "$shots/index.png")" 0.9 && fail "Esc in the landscape did not leave it ($shots/index.png)"
+above "$(mean "$shots/index.png")" 0.05 || fail "Esc in the landscape: the window is black ($shots/index.png)"
+press Escape
+sent=$(milliseconds)
+awaitEnd "$sent" "Esc on the index page"
+[ "$status" -eq 0 ] || fail "Esc on the index page: vortane.exe ended with status $status, expected 0"
+# 48 dissolve frames at no more than 60 a second take 0.8 s: ending sooner would skip the dissolve.
+[ "$took" -ge 600 ] || fail "Esc on the index page: ended after $took ms, before its dissolve could play"
+saverIs on "" "after Esc on the index page"
+echo "Esc on the index page: status 0 after $took ms; the screen saver held off while running, on again after"
+
+# A close from outside (Alt+F4 asks the window to close) ends it as Esc on the index page does,
+# and the screen saver is switched on even though it was off before the start.
+saverIs off off "switching the screen saver off"
+wine vortane.exe &
+pid=$!
+sleep 4
+expectRunning "before Alt+F4"
+xdotool key alt+F4
+awaitEnd "$(milliseconds)" "Alt+F4"
+[ "$status" -eq 0 ] || fail "Alt+F4: vortane.exe ended with status $status, expected 0"
+saverIs on "" "after Alt+F4"
+echo "Alt+F4: status 0; the screen saver, off before the start, on after the end"
