@@ -138,6 +138,27 @@ struct NoiseColumn {
         return value;
     }
 
+    // The next values into out[0..], as many as stay in the current cell and at most `limit` (> 0);
+    // returns how many. A loop without branches, so that the compiler can vectorise it.
+    int32_t fill(int32_t* out, int32_t limit) {
+        if (fy > 255) enterCell();
+        const int32_t inCell = (255 - fy) / dy + 1;
+        const int32_t n = inCell < limit ? inCell : limit;
+        int32_t weights[256];  // the fade weights first: a gather the vector loop could not do
+        for (int32_t j = 0, f = fy; j < n; ++j, f += dy) weights[j] = FadeTable[uint32_t(f)];
+        const int32_t b0 = bottom, t0 = top, bs = bottomStep, ts = topStep;
+        for (int32_t j = 0; j < n; ++j) {
+            // The numerators as next() steps them (they never leave 32 bits), here from j.
+            const int32_t a = int32_t(uint32_t(b0) + uint32_t(j) * uint32_t(bs)) >> 8;
+            const int32_t b = int32_t(uint32_t(t0) + uint32_t(j) * uint32_t(ts)) >> 8;
+            out[j] = lerp256(a, b, weights[j]);
+        }
+        bottom += n * bottomStep;
+        top += n * topStep;
+        fy += n * dy;
+        return n;
+    }
+
   private:
     void enterCell();  // sets up the cell holding y
 

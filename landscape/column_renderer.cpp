@@ -394,14 +394,18 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
     const uint32_t uf = uint32_t(f);
     const int32_t across = Sines.over128[(8u * uint32_t(cloudX) + 32u * uf) & 1023u];
     // The clouds, then the top clouds while the camera is in the air, up to row 478.
-    int32_t y = sky.top + 1;
-    NoiseColumn drift(s.waveTable, int32_t(uint32_t(cloudX) + 4u * uf), 2 * (g + y + 1), 2, 7, 255);
-    uint8_t* px = pixelAt(s.target, column, y > LastRow ? LastRow : y);
-    for (; y <= LastRow; ++y, px += PictureRowBytes) {
-        const int32_t n = magnitude(drift.next()) + ((across * rows.cloudAlong[y]) >> 10);
-        const int32_t v = clamp((n >> 6) + rows.cloudBase[y], 138, 255);
-        setPixel(px, 255, v, v - 31);
+    // The values first, in loops the compiler can vectorise, then the pixels a row apart.
+    const int32_t first = sky.top + 1, count = LastRow + 1 - first;
+    if (count <= 0) return;
+    noise2Column(s.waveTable, int32_t(uint32_t(cloudX) + 4u * uf), 2 * (g + first + 1), 2, count, 7, 255, noise);
+    const int16_t* along = rows.cloudAlong + first;
+    const int16_t* base = rows.cloudBase + first;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t n = magnitude(noise[i]) + ((across * along[i]) >> 10);
+        noise[i] = clamp((n >> 6) + base[i], 138, 255);
     }
+    uint8_t* px = pixelAt(s.target, column, first);
+    for (int32_t i = 0; i < count; ++i, px += PictureRowBytes) setPixel(px, 255, noise[i], noise[i] - 31);
 }
 
 }  // namespace
