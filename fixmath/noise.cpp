@@ -183,7 +183,7 @@ void NoiseColumn::enterCell() {
 }
 
 void noise2Column(const PermutationTable& table, int32_t x, int32_t y, int32_t dy, int32_t count,
-                  int32_t maskX, int32_t maskY, int32_t* out) {
+                  int32_t maskX, int32_t maskY, int32_t* out, const int32_t* fades) {
     NoiseColumn column(table, x, y, dy, maskX, maskY);
-    for (int32_t i = 0; i < count;) i += column.fill(out + i, count - i);
+    for (int32_t i = 0; i < count;) i += column.fill(out + i, count - i, fades ? fades + i : nullptr);
 }

@@ -139,19 +139,23 @@ struct NoiseColumn {
     }
 
     // The next values into out[0..], as many as stay in the current cell and at most `limit` (> 0);
-    // returns how many. A loop without branches, so that the compiler can vectorise it.
-    int32_t fill(int32_t* out, int32_t limit) {
+    // returns how many. A loop without branches, so that the compiler can vectorise it. `fades`, when
+    // given, holds the y fade weights of these values, FadeTable[(y + j dy) & 255] for value j.
+    int32_t fill(int32_t* out, int32_t limit, const int32_t* fades = nullptr) {
         if (fy > 255) enterCell();
         const int32_t inCell = (255 - fy) / dy + 1;
         const int32_t n = inCell < limit ? inCell : limit;
         int32_t weights[256];  // the fade weights first: a gather the vector loop could not do
-        for (int32_t j = 0, f = fy; j < n; ++j, f += dy) weights[j] = FadeTable[uint32_t(f)];
+        if (!fades) {
+            for (int32_t j = 0, f = fy; j < n; ++j, f += dy) weights[j] = FadeTable[uint32_t(f)];
+            fades = weights;
+        }
         const int32_t b0 = bottom, t0 = top, bs = bottomStep, ts = topStep;
         for (int32_t j = 0; j < n; ++j) {
             // The numerators as next() steps them (they never leave 32 bits), here from j.
             const int32_t a = int32_t(uint32_t(b0) + uint32_t(j) * uint32_t(bs)) >> 8;
             const int32_t b = int32_t(uint32_t(t0) + uint32_t(j) * uint32_t(ts)) >> 8;
-            out[j] = lerp256(a, b, weights[j]);
+            out[j] = lerp256(a, b, fades[j]);
         }
         bottom += n * bottomStep;
         top += n * topStep;
@@ -169,8 +173,10 @@ struct NoiseColumn {
 };
 
 // noise2(table, x, y + i * dy, maskX, maskY) for i = 0..count - 1 into out[i], as NoiseColumn.
+// `fades`, when given, holds FadeTable[(y + i dy) & 255] for every i: callers whose columns share
+// their y coordinates make them once.
 void noise2Column(const PermutationTable& table, int32_t x, int32_t y, int32_t dy, int32_t count,
-                  int32_t maskX, int32_t maskY, int32_t* out);
+                  int32_t maskX, int32_t maskY, int32_t* out, const int32_t* fades = nullptr);
 
 // One mutation step: every magnitude walks one random step up or down between 0 and 7, then the
 // entries that sit at magnitude 0 trade bytes (a rotation toward lower indices), so directions change

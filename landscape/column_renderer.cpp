@@ -2,6 +2,7 @@
 // steps and paints upward whatever rises above what it has painted so far; the sky fills the rest.
 #include "landscape/column_renderer.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -110,9 +111,17 @@ struct Colour {
 };
 
 // blue | green << 8 | red << 16, each channel's low 8 bits.
-inline uint32_t packColour(int32_t blue, int32_t green, int32_t red) {
+constexpr uint32_t packColour(int32_t blue, int32_t green, int32_t red) {
     return uint32_t(blue & 255) | uint32_t(green & 255) << 8 | uint32_t(red & 255) << 16;
 }
+
+// The sea's blue and green bytes by e's low 8 bits: e - 67 and e + 84.
+constexpr std::array<uint32_t, 256> makeSeaBlueGreen() {
+    std::array<uint32_t, 256> t{};
+    for (int32_t e = 0; e < 256; ++e) t[size_t(e)] = packColour(e - 67, e + 84, 0);
+    return t;
+}
+constexpr std::array<uint32_t, 256> SeaBlueGreen = makeSeaBlueGreen();
 
 inline uint8_t* pixelAt(uint8_t* frame, int32_t column, int32_t row) {
     return frame + (size_t(row) * PictureWidth + size_t(column)) * 3;
@@ -169,6 +178,7 @@ template <bool MayReachIsland>
     bool previousIsland = m.previousIsland;
     const uint32_t waveShift = t.waveShift, ridgeShift = t.ridgeShift;
     const int32_t seaLevel = t.seaLevel, u = t.u;
+    const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
     do {
         const bool island = MayReachIsland && onIsland(x, y);
         int32_t p;
@@ -206,8 +216,8 @@ template <bool MayReachIsland>
                 colour = packColour(e + 75, e + 120, e - 116);
             } else {
                 const int32_t f = min((q >> 12) - ((p + u) >> 16) - 395, 58);
-                const int32_t e = f + clamp(((p - previous) >> shift) >> 9, -8, 8);
-                colour = packColour(e - 67, e + 84, f + 68);
+                const int32_t e = f + clamp((p - previous) >> seaSlopeShift, -8, 8);
+                colour = SeaBlueGreen[uint32_t(e) & 255u] | uint32_t((f + 68) & 255) << 16;
             }
             if (!third && top + 2 <= LastRow) {
                 // One row or two: the second without a branch, keeping its bytes when not painted.
@@ -310,6 +320,8 @@ struct SkyRows {
     uint8_t gradientGreen[LastRow + 1], gradientRed[LastRow + 1];
     int16_t cloudAlong[LastRow + 1];  // the ripple's second sine, sin1024(8z - 32F) >> 8
     int16_t cloudBase[LastRow + 1];   // the clouds' level: from the fade curve, or 170 for the top clouds
+    // The y fade weights of the mountains' noise (y = 4 q) and the clouds' (y = 2 (q + 1)), q = g + row.
+    int32_t mountainFade[LastRow + 1], cloudFade[LastRow + 1];
 };
 
 const SkyRows& skyRows(int32_t f, int32_t g) {
@@ -325,6 +337,8 @@ const SkyRows& skyRows(int32_t f, int32_t g) {
         rows.gradientRed[y] = uint8_t(130 - j);
         rows.cloudAlong[y] = Sines.over256[(8u * uint32_t(z) - 32u * uf) & 1023u];
         rows.cloudBase[y] = int16_t(y <= 478 - g ? (FadeTable[uint32_t(z + 64) & 255u] >> 2) + 106 : 170);
+        rows.mountainFade[y] = FadeTable[(4u * uint32_t(g + y)) & 255u];
+        rows.cloudFade[y] = FadeTable[uint32_t(z) & 255u];
     }
     return rows;
 }
@@ -345,6 +359,9 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
     const int32_t mountainNoiseX = wrapMul(2, wrapAdd(pos, wrapMul(4, f)));
     const auto& bp = BasePermutation;
     SkyColumn sky{s, column, top};
+    const SkyRows& rows = skyRows(f, g);
+    // The mountains' fade weights from the row above top on (none left when top is at the top).
+    auto mountainFades = [&]() { return rows.mountainFade + min(sky.top + 1, LastRow + 1); };
     // Per-row noise of the mountains and clouds, a column of the wave table at a time.
     int32_t noise[LastRow + 1];
 
@@ -354,7 +371,8 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
     });
     const int32_t horizon = 209 - g + (bp[(pos >> 4) & 255] & 1);
     sky.layer((horizon < t1 ? horizon : t1) - 1, [](int32_t, int32_t) { return Colour{190, 150, 145}; });
-    noise2Column(s.waveTable, mountainNoiseX, 4 * (g + sky.top + 1), 4, sky.rowsUpTo(t1 - 1), 7, 7, noise);
+    noise2Column(s.waveTable, mountainNoiseX, 4 * (g + sky.top + 1), 4, sky.rowsUpTo(t1 - 1), 7, 7, noise,
+                 mountainFades());
     sky.layer(t1 - 1, [&](int32_t y, int32_t i) {
         const int32_t q = g + y;
         int32_t a = (bp[((((q & 1) + pos) >> 1) & 255) ^ bp[q & 255]] >> 3) - 2 * q + 638;
@@ -366,7 +384,8 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
         const int32_t green = ((((2 * q - 384) * n * a) >> 8) + (160 - (q >> 4)) * (639 - 2 * q)) >> 8;
         return Colour{(162945 - 510 * q) >> 8, green, red};
     });
-    noise2Column(s.waveTable, mountainNoiseX, 4 * (g + sky.top + 1), 4, sky.rowsUpTo(t2 - 1), 7, 7, noise);
+    noise2Column(s.waveTable, mountainNoiseX, 4 * (g + sky.top + 1), 4, sky.rowsUpTo(t2 - 1), 7, 7, noise,
+                 mountainFades());
     sky.layer(t2 - 1, [&](int32_t y, int32_t i) {
         const int32_t q = g + y, r = 447 - q;
         if (1567 - ((r - 139) >> 4) <= pos && pos <= 1570) {
@@ -384,7 +403,6 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
         const int32_t v = bp[(f ^ (y + 1) ^ column) & 255] >> 6;
         return Colour{255, v + 133, v + 113};
     });
-    const SkyRows& rows = skyRows(f, g);
     sky.layer(350 - g, [&](int32_t y, int32_t) {
         return Colour{255, rows.gradientGreen[y], rows.gradientRed[y]};
     });
@@ -397,7 +415,8 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
     // The values first, in loops the compiler can vectorise, then the pixels a row apart.
     const int32_t first = sky.top + 1, count = LastRow + 1 - first;
     if (count <= 0) return;
-    noise2Column(s.waveTable, int32_t(uint32_t(cloudX) + 4u * uf), 2 * (g + first + 1), 2, count, 7, 255, noise);
+    noise2Column(s.waveTable, int32_t(uint32_t(cloudX) + 4u * uf), 2 * (g + first + 1), 2, count, 7, 255, noise,
+                 rows.cloudFade + first);
     const int16_t* along = rows.cloudAlong + first;
     const int16_t* base = rows.cloudBase + first;
     for (int32_t i = 0; i < count; ++i) {
