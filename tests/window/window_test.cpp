@@ -7,8 +7,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "shell/keys.h"
 #include "shell/platform.h"
@@ -32,7 +35,10 @@ std::vector<uint8_t> testPattern() {
 
 // The screen's pixels in a rectangle, top row first, red green blue.
 std::vector<uint8_t> grabScreen(int x, int y, int w, int h) {
-    const std::string path = "/tmp/vortane-window-test-grab.rgb";
+    // In the system's temporary folder, one file per process so that parallel runs do not meet.
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("vortane-window-test-grab-" + std::to_string(getpid()) + ".rgb"))
+                                 .string();
     const std::string command = "import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
                                 std::to_string(x) + "+" + std::to_string(y) + " +repage -depth 8 rgb:" + path;
     if (std::system(command.c_str()) != 0) return {};
