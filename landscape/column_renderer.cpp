@@ -127,18 +127,18 @@ inline uint8_t* pixelAt(uint8_t* frame, int32_t column, int32_t row) {
     return frame + (size_t(row) * PictureWidth + size_t(column)) * 3;
 }
 
-// Terrain pixels are averaged with their left neighbour, which the previous frame painted; when paint
-// is 0 the pixel keeps its bytes. All three channels at once: (a & b) + ((a ^ b) >> 1) is the floor of
-// the mean of each byte. The fourth byte of the word written is the next pixel's blue, written back as
-// it was.
-inline void blendPixel(uint8_t* px, uint32_t colour, int32_t paint = 1) {
-    uint32_t left, here;
-    std::memcpy(&left, px - 3, 4);  // column 0: the last pixel of the row below
-    std::memcpy(&here, px, 4);
+// Terrain pixels are averaged with their left neighbour, which the previous frame painted. All three
+// channels at once: (a & b) + ((a ^ b) >> 1) is the floor of the mean of each byte. The left pixel is
+// read from the word ending at it, and three bytes are written: no access overlaps a pixel written just
+// before, which would hold the read up until that write is done.
+inline void blendPixel(uint8_t* px, uint32_t colour) {
+    uint32_t left;
+    std::memcpy(&left, px - 4, 4);  // column 0: the last pixel of the row below
+    left >>= 8;
     const uint32_t mean = (left & colour) + (((left ^ colour) >> 1) & 0x007F7F7Fu);
-    const uint32_t mask = 0x00FFFFFFu & (0u - uint32_t(paint));
-    here = (here & ~mask) | (mean & mask);
-    std::memcpy(px, &here, 4);
+    const uint16_t blueGreen = uint16_t(mean);
+    std::memcpy(px, &blueGreen, 2);
+    px[2] = uint8_t(mean >> 16);
 }
 
 // Whether any of the points (x, y) + j (kx, ky), j = 0..count - 1, can be on the island. Near the
@@ -220,10 +220,11 @@ template <bool MayReachIsland>
                 colour = SeaBlueGreen[uint32_t(e) & 255u] | uint32_t((f + 68) & 255) << 16;
             }
             if (!third && top + 2 <= LastRow) {
-                // One row or two: the second without a branch, keeping its bytes when not painted.
+                // One row or two, the second without a branch: when it is not this sample's, a later
+                // sample or the sky paints it over, as every row up to LastRow is painted.
                 uint8_t* px = columnBase + size_t(top + 1) * PictureRowBytes;
                 blendPixel(px, colour);
-                blendPixel(px + PictureRowBytes, colour, int32_t(second));
+                blendPixel(px + PictureRowBytes, colour);
             } else {
                 const int32_t last = min(row, LastRow);  // never above the picture
                 for (int32_t r = top + 1; r <= last; ++r)
