@@ -246,6 +246,191 @@ template <bool MayReachIsland>
     m.x = x, m.y = y, m.q = q, m.top = top, m.previous = previous, m.previousIsland = previousIsland;
 }
 
+// ---- Heights at sea, eight at a time ------------------------------------------------------------
+
+// Eight int32 lanes; where the processor has no such vectors the compiler splits them.
+typedef int32_t Lanes __attribute__((vector_size(32)));
+typedef uint32_t ULanes __attribute__((vector_size(32)));
+
+// The wave grid's sines and the fade curve as whole ints, which vector look-ups read.
+struct WideLookups {
+    int32_t over256[1024], over128[1024], fade[256];
+};
+
+WideLookups makeWideLookups() {
+    WideLookups t{};
+    for (int32_t i = 0; i < 1024; ++i) t.over256[i] = Sines.over256[i], t.over128[i] = Sines.over128[i];
+    for (int32_t i = 0; i < 256; ++i) t.fade[i] = FadeTable[size_t(i)];
+    return t;
+}
+
+const WideLookups WideTables = makeWideLookups();
+
+// On x86-64 the heights are built twice, for AVX2 and for the baseline, chosen when the program starts.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define VORTANE_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VORTANE_WIDE_CLONES
+#endif
+
+constexpr int32_t HeightsBatch = 64;                // steps found ahead at most
+constexpr int32_t HeightsRoom = HeightsBatch + 8;  // with the last group of eight's spare lanes
+
+// A lattice cell's four corner gradients as factors of their linear forms: noise2 with mask 255
+// inside the cell whose key is cell x | cell y << 8.
+struct CornerFactors {
+    int32_t u00, v00, u10, v10, u01, v01, u11, v11;
+};
+
+CornerFactors cornerFactors(const PermutationTable& table, uint32_t key) {
+    const uint32_t cellY = key >> 8, ix0 = key & 255u, ix1 = (ix0 + 1u) & 255u;
+    const uint32_t p0 = BasePermutation[cellY], p1 = BasePermutation[(cellY + 1u) & 255u];
+    const GradientFactors& g00 = GradientTable[table.entries[ix0 ^ p0]];
+    const GradientFactors& g10 = GradientTable[table.entries[ix1 ^ p0]];
+    const GradientFactors& g01 = GradientTable[table.entries[ix0 ^ p1]];
+    const GradientFactors& g11 = GradientTable[table.entries[ix1 ^ p1]];
+    return {g00.u, g00.v, g10.u, g10.v, g01.u, g01.v, g11.u, g11.v};
+}
+
+// Lanes from eight ints; by reference, as a vector return value is passed differently with and
+// without AVX.
+inline void loadLanes(Lanes& v, const int32_t* from) { std::memcpy(&v, from, sizeof v); }
+
+// What the paint decisions read of the steps ahead.
+struct SeaSteps {
+    int32_t height[HeightsRoom];
+    int32_t f[HeightsRoom];   // the colour's level term
+    uint32_t red[HeightsRoom];  // the red byte, in place
+};
+
+// The heights of count steps (kx, ky, n) from (x, y, q) on, count <= HeightsBatch, into steps' first
+// count entries (the rest are left with any value). As seaHeight, the ridges' noise2
+// in eight lanes: the steps of one lattice cell follow each other, and each run of them shares its
+// corner gradients. Every product stays far inside 32 bits. Steps the walk skips lie between ones it
+// takes, so stepping in uint32_t is only a precaution.
+VORTANE_WIDE_CLONES void seaHeights(const Terrain& t, int32_t x, int32_t y, int32_t q, int32_t kx, int32_t ky,
+                                    int32_t n, int32_t count, SeaSteps& steps) {
+    // The lattice steps' indices eight at a time, then their look-ups; whole groups of eight, the
+    // spare lanes past count included.
+    int32_t waves[HeightsRoom], keys[HeightsRoom], fx[HeightsRoom], fy[HeightsRoom], wx[HeightsRoom],
+        wy[HeightsRoom], alongY[HeightsRoom], alongX[HeightsRoom];
+    const ULanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const ULanes stepX = lane * uint32_t(kx), stepY = lane * uint32_t(ky), stepQ = lane * uint32_t(n);
+    const int32_t groups = (count + 7) >> 3;
+    for (int32_t g = 0; g < groups; ++g) {
+        const uint32_t first = uint32_t(8 * g);
+        const Lanes sx = Lanes(uint32_t(x) + first * uint32_t(kx) + stepX);
+        const Lanes sy = Lanes(uint32_t(y) + first * uint32_t(ky) + stepY);
+        const ULanes nx = ULanes(sx >> 8) - t.ridgeShift, ny = ULanes(sy >> 8);
+        const Lanes indexY = Lanes(ULanes(sy >> 5) & 1023u), indexX = Lanes((ULanes(sx >> 6) - t.waveShift) & 1023u);
+        const Lanes key = Lanes(((nx >> 8) & 255u) | (ny & 0xFF00u));
+        const Lanes cellX = Lanes(nx & 255u), cellY = Lanes(ny & 255u);
+        std::memcpy(alongY + 8 * g, &indexY, sizeof indexY);
+        std::memcpy(alongX + 8 * g, &indexX, sizeof indexX);
+        std::memcpy(keys + 8 * g, &key, sizeof key);
+        std::memcpy(fx + 8 * g, &cellX, sizeof cellX);
+        std::memcpy(fy + 8 * g, &cellY, sizeof cellY);
+    }
+    for (int32_t i = 0; i < 8 * groups; ++i) {
+        waves[i] = WideTables.over256[alongY[i]] * WideTables.over128[alongX[i]];
+        wx[i] = WideTables.fade[fx[i]];
+        wy[i] = WideTables.fade[fy[i]];
+    }
+    for (int32_t start = 0; start < count;) {
+        const int32_t key = keys[start];
+        int32_t end = start + 1;
+        while (end < count && keys[end] == key) ++end;
+        const CornerFactors c = cornerFactors(t.wave, uint32_t(key));
+        // Lanes past the run belong to the next run, which writes them again.
+        for (int32_t j = start; j < end; j += 8) {
+            Lanes u, v, weightX, weightY, waveTerms;
+            loadLanes(u, fx + j);
+            loadLanes(v, fy + j);
+            loadLanes(weightX, wx + j);
+            loadLanes(weightY, wy + j);
+            loadLanes(waveTerms, waves + j);
+            const Lanes u1 = u - 256, v1 = v - 256;
+            const Lanes d00 = c.u00 * u + c.v00 * v, d10 = c.u10 * u1 + c.v10 * v;
+            const Lanes d01 = c.u01 * u + c.v01 * v1, d11 = c.u11 * u1 + c.v11 * v1;
+            const Lanes bottom = d00 + (((d10 - d00) * weightX) >> 8);
+            const Lanes top = d01 + (((d11 - d01) * weightX) >> 8);
+            const Lanes ridges = bottom + (((top - bottom) * weightY) >> 8);
+            const Lanes sign = ridges >> 31;
+            const Lanes p = waveTerms - (((ridges ^ sign) - sign) << 10) + t.seaLevel;
+            // The colour's terms of the step's own: f = min(q / 4096 - (p + u) / 65536 - 395, 58)
+            // and the red byte.
+            const Lanes depth = Lanes(uint32_t(q) + uint32_t(j) * uint32_t(n) + stepQ);
+            const Lanes level = (depth >> 12) - ((p + t.u) >> 16) - 395;
+            const Lanes below = level < 58;
+            const Lanes f = (level & below) | (58 & ~below);
+            const ULanes red = ULanes((f + 68) & 255) << 16;
+            std::memcpy(steps.height + j, &p, sizeof p);
+            std::memcpy(steps.f + j, &f, sizeof f);
+            std::memcpy(steps.red + j, &red, sizeof red);
+        }
+        start = end;
+    }
+}
+
+// The samples of a stage that stays at sea. A sample's height depends on its position alone, and the
+// positions of a stage lie on one line of steps (a hidden sample skips one), so the heights of the
+// next steps are found ahead in a batch, apart from the paint decisions, which then only read them.
+[[gnu::noinline]] void marchSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky,
+                                     int32_t n, int32_t limit, int32_t shift) {
+    SeaSteps steps;
+    int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
+    const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
+    do {
+        // The steps still ahead, one at least: every step of the batch lies before the limit.
+        const int32_t due = q < limit ? (limit - q + n - 1) / n : 1;
+        const int32_t count = due < HeightsBatch ? due : HeightsBatch;
+        seaHeights(t, x, y, q, kx, ky, n, count, steps);
+        int32_t i = 0;
+        do {
+            const int32_t p = steps.height[i];
+            // See marchStage for the three comparisons.
+            const int64_t lowest = int64_t(top) - 240;
+            bool paints, second, third;
+            if (lowest + 2 <= 0) {
+                const int64_t below = (lowest - 1) * q;
+                paints = p > below;
+                second = p > below + q;
+                third = p > below + 2 * q;
+            } else {
+                paints = reaches(p, q, lowest);
+                second = reaches(p, q, lowest + 1);
+                third = reaches(p, q, lowest + 2);
+            }
+            const int32_t e = steps.f[i] + clamp((p - previous) >> seaSlopeShift, -8, 8);
+            const uint32_t colour = SeaBlueGreen[uint32_t(e) & 255u] | steps.red[i];
+            if (third || top + 2 > LastRow) [[unlikely]] {
+                if (paints) {
+                    const int32_t row = third ? p / q + 241 : top + 1 + int32_t(second);
+                    const int32_t last = min(row, LastRow);  // never above the picture
+                    for (int32_t r = top + 1; r <= last; ++r)
+                        blendPixel(columnBase + size_t(r) * PictureRowBytes, colour);
+                    top = row;
+                }
+            } else {
+                // None, one or two rows, with no branch to guess: both rows are written, and a row that
+                // is not this sample's is painted over later, by a sample or the sky.
+                uint8_t* px = columnBase + size_t(top + 1) * PictureRowBytes;
+                blendPixel(px, colour);
+                blendPixel(px + PictureRowBytes, colour);
+                top += int32_t(paints) + int32_t(second);  // a second row only with the first
+            }
+            // Hidden behind what the column shows already: stride on twice as far.
+            const int32_t stride = 2 - int32_t(paints);
+            q += stride * n;
+            i += stride;
+            previous = p;
+        } while (i < count);
+        x = int32_t(uint32_t(x) + uint32_t(i) * uint32_t(kx));
+        y = int32_t(uint32_t(y) + uint32_t(i) * uint32_t(ky));
+    } while (q < limit);
+    m.x = x, m.y = y, m.q = q, m.top = top, m.previous = previous, m.previousIsland = false;
+}
+
 int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy,
                      const ColumnCamera& cam) {
     const uint32_t f = uint32_t(s.frameCount);
@@ -274,7 +459,7 @@ int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_
         if (mayReachIsland(march.x, march.y, kx, ky, reach)) {
             marchStage<true>(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
         } else {
-            marchStage<false>(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
+            marchSeaStage(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
         }
     }
     previousSampleIsland = march.previousIsland;
