@@ -11,6 +11,10 @@
 #include "fixmath/trig.h"
 #include "shell/screen.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr int32_t FirstRow = 1, LastRow = 478;  // rows 0 and 479 are never painted here
@@ -169,18 +173,16 @@ struct March {
     TerrainNoise noise;
 };
 
-// The samples of one stage, until q reaches the limit. Without the island test when no point the stage
-// can reach is on it.
-template <bool MayReachIsland>
-[[gnu::noinline]] void marchStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky,
-                                  int32_t n, int32_t limit, int32_t shift) {
+// The samples of a stage that can reach the island, until q reaches the limit.
+[[gnu::noinline]] void marchIslandStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx,
+                                        int32_t ky, int32_t n, int32_t limit, int32_t shift) {
     int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
     bool previousIsland = m.previousIsland;
     const uint32_t waveShift = t.waveShift, ridgeShift = t.ridgeShift;
     const int32_t seaLevel = t.seaLevel, u = t.u;
     const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
     do {
-        const bool island = MayReachIsland && onIsland(x, y);
+        const bool island = onIsland(x, y);
         int32_t p;
         if (island) {
             p = islandHeight(t, m.noise, x, y);
@@ -246,13 +248,33 @@ template <bool MayReachIsland>
     m.x = x, m.y = y, m.q = q, m.top = top, m.previous = previous, m.previousIsland = previousIsland;
 }
 
-// ---- Heights at sea, eight at a time ------------------------------------------------------------
+// ---- Heights at sea, found ahead ----------------------------------------------------------------
 
-// Eight int32 lanes; where the processor has no such vectors the compiler splits them.
+constexpr int32_t HeightsBatch = 64;               // steps found ahead at most
+constexpr int32_t HeightsRoom = HeightsBatch + 8;  // with the last group of eight's spare lanes
+
+// On x86-64 the heights are found in AVX2's eight lanes when the processor has them; elsewhere, and
+// on an x86-64 without them, one step at a time, which is faster there than the lanes split up.
+#ifndef VORTANE_WIDE_HEIGHTS
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VORTANE_WIDE_HEIGHTS 1
+#else
+#define VORTANE_WIDE_HEIGHTS 0
+#endif
+#endif
+
+// What the paint decisions read of the steps ahead.
+struct SeaSteps {
+    int32_t height[HeightsRoom];
+    int32_t f[HeightsRoom];     // the colour's level term
+    uint32_t red[HeightsRoom];  // the red byte, in place
+};
+
+#if VORTANE_WIDE_HEIGHTS
 typedef int32_t Lanes __attribute__((vector_size(32)));
 typedef uint32_t ULanes __attribute__((vector_size(32)));
 
-// The wave grid's sines and the fade curve as whole ints, which vector look-ups read.
+// The wave grid's sines and the fade curve as whole ints, for the lanes' look-ups.
 struct WideLookups {
     int32_t over256[1024], over128[1024], fade[256];
 };
@@ -265,16 +287,6 @@ WideLookups makeWideLookups() {
 }
 
 const WideLookups WideTables = makeWideLookups();
-
-// On x86-64 the heights are built twice, for AVX2 and for the baseline, chosen when the program starts.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define VORTANE_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VORTANE_WIDE_CLONES
-#endif
-
-constexpr int32_t HeightsBatch = 64;                // steps found ahead at most
-constexpr int32_t HeightsRoom = HeightsBatch + 8;  // with the last group of eight's spare lanes
 
 // A lattice cell's four corner gradients as factors of their linear forms: noise2 with mask 255
 // inside the cell whose key is cell x | cell y << 8.
@@ -296,23 +308,17 @@ CornerFactors cornerFactors(const PermutationTable& table, uint32_t key) {
 // without AVX.
 inline void loadLanes(Lanes& v, const int32_t* from) { std::memcpy(&v, from, sizeof v); }
 
-// What the paint decisions read of the steps ahead.
-struct SeaSteps {
-    int32_t height[HeightsRoom];
-    int32_t f[HeightsRoom];   // the colour's level term
-    uint32_t red[HeightsRoom];  // the red byte, in place
-};
-
-// The heights of count steps (kx, ky, n) from (x, y, q) on, count <= HeightsBatch, into steps' first
-// count entries (the rest are left with any value). As seaHeight, the ridges' noise2
-// in eight lanes: the steps of one lattice cell follow each other, and each run of them shares its
-// corner gradients. Every product stays far inside 32 bits. Steps the walk skips lie between ones it
-// takes, so stepping in uint32_t is only a precaution.
-VORTANE_WIDE_CLONES void seaHeights(const Terrain& t, int32_t x, int32_t y, int32_t q, int32_t kx, int32_t ky,
-                                    int32_t n, int32_t count, SeaSteps& steps) {
+// The heights of count steps (kx, ky, n) from (x, y, q) on, count <= HeightsBatch, into the first
+// count entries of steps (the rest are left with any value). The ridges' noise2 in eight lanes: the
+// steps inside one lattice cell follow each other, and each run of them shares its corner gradients.
+// Every product stays far inside 32 bits. Steps the walk skips lie between ones it takes, so
+// stepping in uint32_t is only a precaution.
+__attribute__((target("avx2"))) void wideSeaHeights(const Terrain& t, int32_t x, int32_t y, int32_t q,
+                                                    int32_t kx, int32_t ky, int32_t n, int32_t count,
+                                                    SeaSteps& steps) {
     // The lattice steps' indices eight at a time, then their look-ups; whole groups of eight, the
     // spare lanes past count included.
-    int32_t waves[HeightsRoom], keys[HeightsRoom], fx[HeightsRoom], fy[HeightsRoom], wx[HeightsRoom],
+    int32_t waves[HeightsRoom], keys[HeightsRoom + 8], fx[HeightsRoom], fy[HeightsRoom], wx[HeightsRoom],
         wy[HeightsRoom], alongY[HeightsRoom], alongX[HeightsRoom];
     const ULanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
     const ULanes stepX = lane * uint32_t(kx), stepY = lane * uint32_t(ky), stepQ = lane * uint32_t(n);
@@ -322,7 +328,8 @@ VORTANE_WIDE_CLONES void seaHeights(const Terrain& t, int32_t x, int32_t y, int3
         const Lanes sx = Lanes(uint32_t(x) + first * uint32_t(kx) + stepX);
         const Lanes sy = Lanes(uint32_t(y) + first * uint32_t(ky) + stepY);
         const ULanes nx = ULanes(sx >> 8) - t.ridgeShift, ny = ULanes(sy >> 8);
-        const Lanes indexY = Lanes(ULanes(sy >> 5) & 1023u), indexX = Lanes((ULanes(sx >> 6) - t.waveShift) & 1023u);
+        const Lanes indexY = Lanes(ULanes(sy >> 5) & 1023u),
+                    indexX = Lanes((ULanes(sx >> 6) - t.waveShift) & 1023u);
         const Lanes key = Lanes(((nx >> 8) & 255u) | (ny & 0xFF00u));
         const Lanes cellX = Lanes(nx & 255u), cellY = Lanes(ny & 255u);
         std::memcpy(alongY + 8 * g, &indexY, sizeof indexY);
@@ -331,6 +338,7 @@ VORTANE_WIDE_CLONES void seaHeights(const Terrain& t, int32_t x, int32_t y, int3
         std::memcpy(fx + 8 * g, &cellX, sizeof cellX);
         std::memcpy(fy + 8 * g, &cellY, sizeof cellY);
     }
+    for (int32_t i = 8 * groups; i < 8 * groups + 8; ++i) keys[i] = -1;  // no cell's: the run search stops
     for (int32_t i = 0; i < 8 * groups; ++i) {
         waves[i] = WideTables.over256[alongY[i]] * WideTables.over128[alongX[i]];
         wx[i] = WideTables.fade[fx[i]];
@@ -338,8 +346,20 @@ VORTANE_WIDE_CLONES void seaHeights(const Terrain& t, int32_t x, int32_t y, int3
     }
     for (int32_t start = 0; start < count;) {
         const int32_t key = keys[start];
+        // The run ends at the first step of another cell: eight keys compared at a time.
+        const Lanes same = {key, key, key, key, key, key, key, key};
         int32_t end = start + 1;
-        while (end < count && keys[end] == key) ++end;
+        while (end < count) {
+            Lanes ahead;
+            loadLanes(ahead, keys + end);
+            const uint32_t other = uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(__m256i(ahead != same))));
+            if (other != 0) {
+                end += __builtin_ctz(other);
+                break;
+            }
+            end += 8;
+        }
+        if (end > count) end = count;
         const CornerFactors c = cornerFactors(t.wave, uint32_t(key));
         // Lanes past the run belong to the next run, which writes them again.
         for (int32_t j = start; j < end; j += 8) {
@@ -371,6 +391,39 @@ VORTANE_WIDE_CLONES void seaHeights(const Terrain& t, int32_t x, int32_t y, int3
         start = end;
     }
 }
+#endif
+
+// wideSeaHeights one step at a time, with the march's own cell.
+void seaHeightsOneByOne(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y, int32_t q, int32_t kx,
+                        int32_t ky, int32_t n, int32_t count, SeaSteps& steps) {
+    uint32_t bx = uint32_t(x), by = uint32_t(y), bq = uint32_t(q);
+    for (int32_t i = 0; i < count; ++i, bx += uint32_t(kx), by += uint32_t(ky), bq += uint32_t(n)) {
+        const int32_t sx = int32_t(bx), sy = int32_t(by);
+        const int32_t waves = Sines.over256[uint32_t(sy >> 5) & 1023u] *
+                              Sines.over128[(uint32_t(sx >> 6) - t.waveShift) & 1023u];
+        const int32_t ridge = ridges.at(t.wave, uint32_t(sx >> 8) - t.ridgeShift, uint32_t(sy >> 8));
+        const int32_t p = waves - 1024 * magnitude(ridge) + t.seaLevel;
+        const int32_t f = min((int32_t(bq) >> 12) - ((p + t.u) >> 16) - 395, 58);
+        steps.height[i] = p;
+        steps.f[i] = f;
+        steps.red[i] = uint32_t((f + 68) & 255) << 16;
+    }
+}
+
+#if VORTANE_WIDE_HEIGHTS
+const bool WideHeights = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+inline void seaHeights(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y, int32_t q, int32_t kx,
+                       int32_t ky, int32_t n, int32_t count, SeaSteps& steps) {
+#if VORTANE_WIDE_HEIGHTS
+    if (WideHeights) return wideSeaHeights(t, x, y, q, kx, ky, n, count, steps);
+#endif
+    seaHeightsOneByOne(t, ridges, x, y, q, kx, ky, n, count, steps);
+}
 
 // The samples of a stage that stays at sea. A sample's height depends on its position alone, and the
 // positions of a stage lie on one line of steps (a hidden sample skips one), so the heights of the
@@ -384,11 +437,11 @@ VORTANE_WIDE_CLONES void seaHeights(const Terrain& t, int32_t x, int32_t y, int3
         // The steps still ahead, one at least: every step of the batch lies before the limit.
         const int32_t due = q < limit ? (limit - q + n - 1) / n : 1;
         const int32_t count = due < HeightsBatch ? due : HeightsBatch;
-        seaHeights(t, x, y, q, kx, ky, n, count, steps);
+        seaHeights(t, m.noise.ridges, x, y, q, kx, ky, n, count, steps);
         int32_t i = 0;
         do {
             const int32_t p = steps.height[i];
-            // See marchStage for the three comparisons.
+            // As in marchIslandStage.
             const int64_t lowest = int64_t(top) - 240;
             bool paints, second, third;
             if (lowest + 2 <= 0) {
@@ -457,7 +510,7 @@ int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_
         // The points the stage can sample: those before the limit, one at least.
         const int32_t reach = march.q < limit ? (limit - march.q + n - 1) / n : 1;
         if (mayReachIsland(march.x, march.y, kx, ky, reach)) {
-            marchStage<true>(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
+            marchIslandStage(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
         } else {
             marchSeaStage(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
         }
@@ -601,8 +654,8 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
     // The values first, in loops the compiler can vectorise, then the pixels a row apart.
     const int32_t first = sky.top + 1, count = LastRow + 1 - first;
     if (count <= 0) return;
-    noise2Column(s.waveTable, int32_t(uint32_t(cloudX) + 4u * uf), 2 * (g + first + 1), 2, count, 7, 255, noise,
-                 rows.cloudFade + first);
+    noise2Column(s.waveTable, int32_t(uint32_t(cloudX) + 4u * uf), 2 * (g + first + 1), 2, count, 7, 255,
+                 noise, rows.cloudFade + first);
     const int16_t* along = rows.cloudAlong + first;
     const int16_t* base = rows.cloudBase + first;
     for (int32_t i = 0; i < count; ++i) {
