@@ -182,8 +182,36 @@ void NoiseColumn::enterCell() {
     topStep = 256 * da1 + (db1 - da1) * weightX;
 }
 
-void noise2Column(const PermutationTable& table, int32_t x, int32_t y, int32_t dy, int32_t count,
-                  int32_t maskX, int32_t maskY, int32_t* out, const int32_t* fades) {
+namespace {
+
+[[gnu::always_inline]] inline void fillColumn(const PermutationTable& table, int32_t x, int32_t y, int32_t dy,
+                                              int32_t count, int32_t maskX, int32_t maskY, int32_t* out,
+                                              const int32_t* fades) {
     NoiseColumn column(table, x, y, dy, maskX, maskY);
     for (int32_t i = 0; i < count;) i += column.fill(out + i, count - i, fades ? fades + i : nullptr);
+}
+
+// On x86-64 processors with AVX2 the fill loop runs in eight lanes instead of four: the same code,
+// compiled for them, chosen at start.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void fillColumnWide(const PermutationTable& table, int32_t x, int32_t y,
+                                                    int32_t dy, int32_t count, int32_t maskX, int32_t maskY,
+                                                    int32_t* out, const int32_t* fades) {
+    fillColumn(table, x, y, dy, count, maskX, maskY, out, fades);
+}
+
+const bool WideColumns = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+}  // namespace
+
+void noise2Column(const PermutationTable& table, int32_t x, int32_t y, int32_t dy, int32_t count,
+                  int32_t maskX, int32_t maskY, int32_t* out, const int32_t* fades) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (WideColumns) return fillColumnWide(table, x, y, dy, count, maskX, maskY, out, fades);
+#endif
+    fillColumn(table, x, y, dy, count, maskX, maskY, out, fades);
 }

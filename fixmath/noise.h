@@ -139,9 +139,10 @@ struct NoiseColumn {
     }
 
     // The next values into out[0..], as many as stay in the current cell and at most `limit` (> 0);
-    // returns how many. A loop without branches, so that the compiler can vectorise it. `fades`, when
+    // returns how many. A loop without branches, so that the compiler can vectorise it; inlined, so
+    // that noise2Column's copy built for AVX2 vectorises it in eight lanes. `fades`, when
     // given, holds the y fade weights of these values, FadeTable[(y + j dy) & 255] for value j.
-    int32_t fill(int32_t* out, int32_t limit, const int32_t* fades = nullptr) {
+    [[gnu::always_inline]] int32_t fill(int32_t* out, int32_t limit, const int32_t* fades = nullptr) {
         if (fy > 255) enterCell();
         const int32_t inCell = (255 - fy) / dy + 1;
         const int32_t n = inCell < limit ? inCell : limit;

@@ -586,7 +586,8 @@ int32_t noiseTop(const PermutationTable& t, int32_t x, int32_t y, int32_t shift)
     return absInt(noise2(t, x, y, 255, 255) >> shift);
 }
 
-void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int32_t top) {
+[[gnu::always_inline]] inline void paintSkyLayers(const LandscapeScene& s, int32_t column, int32_t k,
+                                                  int32_t g, int32_t top) {
     const int32_t f = s.frameCount, h = s.heading;
     const int32_t pos = (k - (h >> 1) - 2 * h + 2560) % 2560;
     const int32_t w = sin1024((pos >> 2) - 64) >> 9;
@@ -664,6 +665,21 @@ void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int
     }
     uint8_t* px = pixelAt(s.target, column, first);
     for (int32_t i = 0; i < count; ++i, px += PictureRowBytes) setPixel(px, 255, noise[i], noise[i] - 31);
+}
+
+// The sky's row loops in eight lanes where they vectorise, on processors with AVX2.
+#if VORTANE_WIDE_HEIGHTS
+__attribute__((target("avx2"))) void wideSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g,
+                                             int32_t top) {
+    paintSkyLayers(s, column, k, g, top);
+}
+#endif
+
+void paintSky(const LandscapeScene& s, int32_t column, int32_t k, int32_t g, int32_t top) {
+#if VORTANE_WIDE_HEIGHTS
+    if (WideHeights) return wideSky(s, column, k, g, top);
+#endif
+    paintSkyLayers(s, column, k, g, top);
 }
 
 }  // namespace
