@@ -268,6 +268,7 @@ struct SeaSteps {
     int32_t height[HeightsRoom];
     int32_t f[HeightsRoom];     // the colour's level term
     uint32_t red[HeightsRoom];  // the red byte, in place
+    int32_t row[HeightsRoom];   // height / q + 241, truncated: the row a step reaches (AVX2 only)
 };
 
 #if VORTANE_WIDE_HEIGHTS
@@ -384,9 +385,21 @@ __attribute__((target("avx2"))) void wideSeaHeights(const Terrain& t, int32_t x,
             const Lanes below = level < 58;
             const Lanes f = (level & below) | (58 & ~below);
             const ULanes red = ULanes((f + 68) & 255) << 16;
+            // The row, by dividing in doubles: |p| < 2^31 and 0 < q < 2^21, so a quotient that is
+            // not whole lies at least 2^-21 from every whole number, more than a double's rounding
+            // can move it, and truncating gives the exact integer quotient.
+            const __m256i heights = __m256i(p), depths = __m256i(depth);
+            const __m128i low =
+                _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(heights)),
+                                                  _mm256_cvtepi32_pd(_mm256_castsi256_si128(depths))));
+            const __m128i high =
+                _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(heights, 1)),
+                                                  _mm256_cvtepi32_pd(_mm256_extracti128_si256(depths, 1))));
+            const Lanes row = Lanes(_mm256_set_m128i(high, low)) + 241;
             std::memcpy(steps.height + j, &p, sizeof p);
             std::memcpy(steps.f + j, &f, sizeof f);
             std::memcpy(steps.red + j, &red, sizeof red);
+            std::memcpy(steps.row + j, &row, sizeof row);
         }
         start = end;
     }
@@ -417,19 +430,14 @@ const bool WideHeights = [] {
 }();
 #endif
 
-inline void seaHeights(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y, int32_t q, int32_t kx,
-                       int32_t ky, int32_t n, int32_t count, SeaSteps& steps) {
-#if VORTANE_WIDE_HEIGHTS
-    if (WideHeights) return wideSeaHeights(t, x, y, q, kx, ky, n, count, steps);
-#endif
-    seaHeightsOneByOne(t, ridges, x, y, q, kx, ky, n, count, steps);
-}
-
 // The samples of a stage that stays at sea. A sample's height depends on its position alone, and the
 // positions of a stage lie on one line of steps (a hidden sample skips one), so the heights of the
 // next steps are found ahead in a batch, apart from the paint decisions, which then only read them.
-[[gnu::noinline]] void marchSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky,
-                                     int32_t n, int32_t limit, int32_t shift) {
+// RowsAhead: the steps' rows come with their heights (AVX2), so that a paint decision is a comparison
+// with top; otherwise they are found from p and q as marchIslandStage does.
+template <bool RowsAhead>
+[[gnu::noinline]] void walkSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky,
+                                    int32_t n, int32_t limit, int32_t shift) {
     SeaSteps steps;
     int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
     const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
@@ -437,28 +445,43 @@ inline void seaHeights(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y
         // The steps still ahead, one at least: every step of the batch lies before the limit.
         const int32_t due = q < limit ? (limit - q + n - 1) / n : 1;
         const int32_t count = due < HeightsBatch ? due : HeightsBatch;
-        seaHeights(t, m.noise.ridges, x, y, q, kx, ky, n, count, steps);
+#if VORTANE_WIDE_HEIGHTS
+        if constexpr (RowsAhead) wideSeaHeights(t, x, y, q, kx, ky, n, count, steps);
+#endif
+        if constexpr (!RowsAhead) seaHeightsOneByOne(t, m.noise.ridges, x, y, q, kx, ky, n, count, steps);
         int32_t i = 0;
         do {
             const int32_t p = steps.height[i];
-            // As in marchIslandStage.
-            const int64_t lowest = int64_t(top) - 240;
-            bool paints, second, third;
-            if (lowest + 2 <= 0) {
-                const int64_t below = (lowest - 1) * q;
-                paints = p > below;
-                second = p > below + q;
-                third = p > below + 2 * q;
+            bool paints, second, third;  // whether the step reaches row top + 1, top + 2, top + 3
+            if constexpr (RowsAhead) {
+                const int32_t row = steps.row[i];
+                paints = row > top;
+                second = row > top + 1;
+                third = row > top + 2;
             } else {
-                paints = reaches(p, q, lowest);
-                second = reaches(p, q, lowest + 1);
-                third = reaches(p, q, lowest + 2);
+                // As in marchIslandStage.
+                const int64_t lowest = int64_t(top) - 240;
+                if (lowest + 2 <= 0) {
+                    const int64_t below = (lowest - 1) * q;
+                    paints = p > below;
+                    second = p > below + q;
+                    third = p > below + 2 * q;
+                } else {
+                    paints = reaches(p, q, lowest);
+                    second = reaches(p, q, lowest + 1);
+                    third = reaches(p, q, lowest + 2);
+                }
             }
             const int32_t e = steps.f[i] + clamp((p - previous) >> seaSlopeShift, -8, 8);
             const uint32_t colour = SeaBlueGreen[uint32_t(e) & 255u] | steps.red[i];
             if (third || top + 2 > LastRow) [[unlikely]] {
                 if (paints) {
-                    const int32_t row = third ? p / q + 241 : top + 1 + int32_t(second);
+                    int32_t row;
+                    if constexpr (RowsAhead) {
+                        row = steps.row[i];
+                    } else {
+                        row = third ? p / q + 241 : top + 1 + int32_t(second);
+                    }
                     const int32_t last = min(row, LastRow);  // never above the picture
                     for (int32_t r = top + 1; r <= last; ++r)
                         blendPixel(columnBase + size_t(r) * PictureRowBytes, colour);
@@ -482,6 +505,14 @@ inline void seaHeights(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y
         y = int32_t(uint32_t(y) + uint32_t(i) * uint32_t(ky));
     } while (q < limit);
     m.x = x, m.y = y, m.q = q, m.top = top, m.previous = previous, m.previousIsland = false;
+}
+
+void marchSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky, int32_t n,
+                   int32_t limit, int32_t shift) {
+#if VORTANE_WIDE_HEIGHTS
+    if (WideHeights) return walkSeaStage<true>(t, m, columnBase, kx, ky, n, limit, shift);
+#endif
+    walkSeaStage<false>(t, m, columnBase, kx, ky, n, limit, shift);
 }
 
 int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy,
