@@ -164,6 +164,24 @@ inline bool reaches(int32_t p, int32_t q, int64_t k) {
     return k > 0 ? int64_t(p) >= k * q : int64_t(p) > (k - 1) * q;
 }
 
+// Whether a sample of height p at depth q reaches row top + 1, top + 2, top + 3: it paints up to row
+// p / q + 241 (truncated) when that rises above top, that is when p / q >= top - 240. Comparing p with
+// multiples of q finds out without dividing: the quotient is at least k > 0 when p >= k q, at least
+// k <= 0 when p > (k - 1) q.
+struct Reached {
+    bool paints, second, third;
+};
+
+inline Reached rowsReached(int32_t p, int32_t q, int32_t top) {
+    const int64_t lowest = int64_t(top) - 240;
+    if (lowest + 2 <= 0) {
+        // Below the horizon all three quotients are at most 0: one product serves them.
+        const int64_t below = (lowest - 1) * q;
+        return {p > below, p > below + q, p > below + 2 * q};
+    }
+    return {reaches(p, q, lowest), reaches(p, q, lowest + 1), reaches(p, q, lowest + 2)};
+}
+
 // The march's state between samples and stages.
 struct March {
     int32_t x, y, q;      // the sample's position and depth
@@ -192,22 +210,7 @@ struct March {
             const int32_t ridges = m.noise.ridges.at(t.wave, uint32_t(x >> 8) - ridgeShift, uint32_t(y >> 8));
             p = waves - 1024 * magnitude(ridges) + seaLevel;
         }
-        // The sample paints up to row p / q + 241 (truncated) when that rises above top, that is when
-        // p / q >= top - 240. Comparing p with multiples of q finds out without dividing: the quotient is
-        // at least k > 0 when p >= k q, at least k <= 0 when p > (k - 1) q.
-        const int64_t lowest = int64_t(top) - 240;
-        bool paints, second, third;  // whether the quotient reaches lowest, lowest + 1, lowest + 2
-        if (lowest + 2 <= 0) {
-            // Below the horizon all three are at most 0: one product serves them.
-            const int64_t below = (lowest - 1) * q;
-            paints = p > below;
-            second = p > below + q;
-            third = p > below + 2 * q;
-        } else {
-            paints = reaches(p, q, lowest);
-            second = reaches(p, q, lowest + 1);
-            third = reaches(p, q, lowest + 2);
-        }
+        const auto [paints, second, third] = rowsReached(p, q, top);
         if (paints) {
             // Mostly one row or two above top; from three on the division finds the row.
             const int32_t row = third ? p / q + 241 : top + 1 + int32_t(second);
@@ -459,18 +462,8 @@ template <bool RowsAhead>
                 second = row > top + 1;
                 third = row > top + 2;
             } else {
-                // As in marchIslandStage.
-                const int64_t lowest = int64_t(top) - 240;
-                if (lowest + 2 <= 0) {
-                    const int64_t below = (lowest - 1) * q;
-                    paints = p > below;
-                    second = p > below + q;
-                    third = p > below + 2 * q;
-                } else {
-                    paints = reaches(p, q, lowest);
-                    second = reaches(p, q, lowest + 1);
-                    third = reaches(p, q, lowest + 2);
-                }
+                const Reached r = rowsReached(p, q, top);
+                paints = r.paints, second = r.second, third = r.third;
             }
             const int32_t e = steps.f[i] + clamp((p - previous) >> seaSlopeShift, -8, 8);
             const uint32_t colour = SeaBlueGreen[uint32_t(e) & 255u] | steps.red[i];
