@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "fixmath/cpu_dispatch.h"
 #include "fixmath/random.h"
 #include "fixmath/trig.h"
 
@@ -192,26 +193,21 @@ namespace {
 }
 
 // On x86-64 processors with AVX2 the fill loop runs in eight lanes instead of four: the same code,
-// compiled for them, chosen at start.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) void fillColumnWide(const PermutationTable& table, int32_t x, int32_t y,
-                                                    int32_t dy, int32_t count, int32_t maskX, int32_t maskY,
-                                                    int32_t* out, const int32_t* fades) {
+// compiled for them.
+#if VORTANE_AVX2
+VORTANE_TARGET_AVX2 void fillColumnWide(const PermutationTable& table, int32_t x, int32_t y, int32_t dy,
+                                        int32_t count, int32_t maskX, int32_t maskY, int32_t* out,
+                                        const int32_t* fades) {
     fillColumn(table, x, y, dy, count, maskX, maskY, out, fades);
 }
-
-const bool WideColumns = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
 #endif
 
 }  // namespace
 
 void noise2Column(const PermutationTable& table, int32_t x, int32_t y, int32_t dy, int32_t count,
                   int32_t maskX, int32_t maskY, int32_t* out, const int32_t* fades) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (WideColumns) return fillColumnWide(table, x, y, dy, count, maskX, maskY, out, fades);
+#if VORTANE_AVX2
+    if (avx2PathsOn()) return fillColumnWide(table, x, y, dy, count, maskX, maskY, out, fades);
 #endif
     fillColumn(table, x, y, dy, count, maskX, maskY, out, fades);
 }

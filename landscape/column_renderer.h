@@ -1,6 +1,6 @@
-// The landscape's column renderer: one ray per screen column marched over the sea and island
-// height field, then the sky layers above it; and the four specks in the sky.
-// Positions in march units; rows counted upward from 0 at the bottom; a column paints rows 1-478.
+// The landscape's column renderer: one ray per screen column marched over the sea and island height
+// field, then the sky layers above it. Positions in march units; rows counted upward from 0 at the
+// bottom; a column paints rows 1-478.
 #pragma once
 #include <cstdint>
 
@@ -11,11 +11,13 @@ struct ColumnCamera {
     int32_t x, y, u;
 };
 
-// Starts a scene frame: the first sample of the frame has no island sample before it.
-void beginColumns();
-// Paints rows 1..478 of screen column c of a view pass starting at column `base`, for the ray
-// from the camera through the target point (dx, dy).
-void renderColumn(const LandscapeScene& scene, int32_t c, int32_t base, int32_t dx, int32_t dy,
-                  const ColumnCamera& camera);
-// Draws the four specks at their current state and advances them; once per view pass.
-void updateSpecks(LandscapeScene& scene, int32_t u);
+// What carries from one column to the next within a scene frame, across its view passes: whether the
+// last sample of the column before was on the island. Starts a scene frame false.
+struct ColumnCarry {
+    bool previousSampleIsland;
+};
+
+// Paints rows 1..478 of screen column c of a view pass starting at column `base`, for the ray from the
+// camera through the target point (dx, dy). The scene's skyRows must be made for this frame.
+void renderColumn(const LandscapeScene& scene, ColumnCarry& carry, int32_t c, int32_t base, int32_t dx,
+                  int32_t dy, const ColumnCamera& camera);

@@ -1,12 +1,13 @@
 // The landscape's controls, motion physics and camera geometry, and the order of a scene frame.
 #include "landscape/landscape_scene.h"
 
+#include "fixmath/noise.h"
 #include "fixmath/trig.h"
 #include "landscape/column_renderer.h"
+#include "landscape/specks.h"
 #include "landscape/sphere.h"
 #include "shell/keys.h"
 #include "shell/screen.h"
-#include "fixmath/noise.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void move(LandscapeScene& s, int32_t o, int32_t t) {
 }
 
 // One view pass: a ray per drawn column through the target line ahead of the camera.
-void viewPass(LandscapeScene& s, int32_t pass, int32_t o, int32_t t, int32_t u) {
+void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, int32_t t, int32_t u) {
     const int32_t v = s.twoView;
     int32_t dx = ((t - (o >> v)) * 640 + s.posX) >> 8;
     int32_t dy = ((o + (t >> v)) * 640 + s.posY) >> 8;
@@ -68,7 +69,7 @@ void viewPass(LandscapeScene& s, int32_t pass, int32_t o, int32_t t, int32_t u) 
     const int32_t end = (v && pass == 0) ? 320 : 640;
     const ColumnCamera camera{s.posX >> 8, s.posY >> 8, u};
     for (int32_t c = base + p; c < end; c += 2) {
-        renderColumn(s, c, base, dx, dy, camera);
+        renderColumn(s, carry, c, base, dx, dy, camera);
         dx += o >> 6;
         dy -= t >> 6;
     }
@@ -114,8 +115,9 @@ void stepLandscapeScene(LandscapeScene& s) {
     s.frameCount = int32_t(uint32_t(s.frameCount) + 1u);
     readControls(s, InputWord);
     move(s, o, t);
-    beginColumns();
-    viewPass(s, 0, o, t, u);
-    if (s.twoView) viewPass(s, 1, o, t, u);
+    makeSkyRows(s.skyRows, s.frameCount, u >> 19);
+    ColumnCarry carry{false};
+    viewPass(s, carry, 0, o, t, u);
+    if (s.twoView) viewPass(s, carry, 1, o, t, u);
     placeSphere(s, o, t, u);
 }

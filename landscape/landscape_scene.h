@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fixmath/permutation.h"
+#include "landscape/sky.h"
 
 struct LandscapeScene {
     int32_t turnRate;   // heading change per frame, modulo 1024 (16 one way, 1008 the other)
@@ -25,6 +26,7 @@ struct LandscapeScene {
     int32_t speckTimer[4];
     int32_t sphereCentre[3];
     int32_t sphereLight[3];
+    SkyRows skyRows;  // the sky's row terms of the frame being drawn
 };
 
 // Puts the camera at its start and keeps held keys in InputWord while the landscape is shown.

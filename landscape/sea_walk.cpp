@@ -1,0 +1,90 @@
+// The walk at sea: the samples of a stage that cannot reach the island. A sample's height depends on
+// its position alone, and the positions of a stage lie on one line of steps (a hidden sample skips
+// one), so the heights of the next steps are found ahead in a batch, apart from the paint decisions,
+// which then only read them and take no branch for the rows they write.
+#include "landscape/sea_walk.h"
+
+namespace columns {
+namespace {
+
+// The entries of count steps (kx, ky, n) from (x, y, q) on, count <= HeightsBatch, one step at a time
+// with the march's own cell; the rows are left to the paint decisions. Steps the walk skips lie
+// between ones it takes, so stepping in uint32_t is only a precaution.
+void seaHeightsOneByOne(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y, int32_t q, int32_t kx,
+                        int32_t ky, int32_t n, int32_t count, SeaSteps& steps) {
+    uint32_t bx = uint32_t(x), by = uint32_t(y), bq = uint32_t(q);
+    for (int32_t i = 0; i < count; ++i, bx += uint32_t(kx), by += uint32_t(ky), bq += uint32_t(n)) {
+        const int32_t p = seaHeight(t, ridges, int32_t(bx), int32_t(by));
+        const int32_t f = seaLevelTerm(t, int32_t(bq), p);
+        steps.height[i] = p;
+        steps.f[i] = f;
+        steps.red[i] = seaRed(f);
+    }
+}
+
+// RowsAhead: the steps' rows come with their heights (the AVX2 finder), so that a paint decision is a
+// comparison with top; otherwise they are found from p and q as the island march finds them.
+template <bool RowsAhead>
+[[gnu::noinline]] void walkSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky,
+                                    int32_t n, int32_t limit, int32_t shift) {
+    SeaSteps steps;
+    int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
+    const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
+    do {
+        // The steps still ahead, one at least: every step of the batch lies before the limit.
+        const int32_t due = q < limit ? (limit - q + n - 1) / n : 1;
+        const int32_t count = due < HeightsBatch ? due : HeightsBatch;
+#if VORTANE_AVX2
+        if constexpr (RowsAhead) wideSeaHeights(t, x, y, q, kx, ky, n, count, steps);
+#endif
+        if constexpr (!RowsAhead) seaHeightsOneByOne(t, m.noise.ridges, x, y, q, kx, ky, n, count, steps);
+        int32_t i = 0;
+        do {
+            const int32_t p = steps.height[i];
+            Reached reached;  // whether the step reaches row top + 1, top + 2, top + 3
+            if constexpr (RowsAhead) {
+                const int32_t row = steps.row[i];
+                reached = {row > top, row > top + 1, row > top + 2};
+            } else {
+                reached = rowsReached(p, q, top);
+            }
+            const uint32_t colour =
+                seaColour(steps.f[i] + clamp((p - previous) >> seaSlopeShift, -8, 8), steps.red[i]);
+            if (reached.third || top + 2 > LastRow) [[unlikely]] {
+                if (reached.paints) {
+                    int32_t row;
+                    if constexpr (RowsAhead) {
+                        row = steps.row[i];
+                    } else {
+                        row = rowReached(p, q, top, reached);
+                    }
+                    top = paintRows(columnBase, top, row, colour);
+                }
+            } else {
+                // None, one or two rows, with no branch to guess.
+                paintTwoRows(columnBase, top, colour);
+                top += int32_t(reached.paints) + int32_t(reached.second);  // a second row only with the first
+            }
+            // Hidden behind what the column shows already: stride on twice as far.
+            const int32_t stride = 2 - int32_t(reached.paints);
+            q += stride * n;
+            i += stride;
+            previous = p;
+        } while (i < count);
+        x = int32_t(uint32_t(x) + uint32_t(i) * uint32_t(kx));
+        y = int32_t(uint32_t(y) + uint32_t(i) * uint32_t(ky));
+    } while (q < limit);
+    m.x = x, m.y = y, m.q = q, m.top = top, m.previous = previous, m.previousIsland = false;
+}
+
+}  // namespace
+
+void marchSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky, int32_t n,
+                   int32_t limit, int32_t shift) {
+#if VORTANE_AVX2
+    if (avx2PathsOn()) return walkSeaStage<true>(t, m, columnBase, kx, ky, n, limit, shift);
+#endif
+    walkSeaStage<false>(t, m, columnBase, kx, ky, n, limit, shift);
+}
+
+}  // namespace columns

@@ -1,0 +1,196 @@
+// The sea and island height field and the terrain's pixel helpers, shared by the march over the
+// island (terrain_march.cpp) and the walk at sea (sea_walk.cpp). Positions and depths are march units;
+// rows count upward from 0 at the bottom of the picture. All sums that grow with the frame count wrap.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fixmath/noise.h"
+#include "landscape/column_common.h"
+#include "landscape/column_renderer.h"
+
+namespace columns {
+
+// A sample of height p at depth q reaches row p / q + HorizonRow (truncated): height 0 lies on it.
+constexpr int32_t HorizonRow = 241;
+// The first sample's depth, and the depth of the target point's line is twice it.
+constexpr int32_t StartDepth = 81920;
+// (x >> 5)^2 + (y >> 5)^2 below this is the island: a disc of radius 2^12.5 in units of 32 march units.
+constexpr int32_t IslandRadiusSquared = 33554432;
+// The sea's resting level below the camera, in height units (a height is 1024 times a noise value).
+constexpr int32_t SeaRestLevel = 20250624;
+
+// Each stage raises the depth limit, then doubles the step (or, in the last, halves it); its slope
+// shift scales the height differences that shade the colours.
+struct Stage {
+    int32_t limitIncrease;  // march units added to the depth limit
+    int32_t slopeShift;     // a slope is (p - previous) >> slopeShift, and >> 9 more at sea
+    bool halve;             // halves the step instead of doubling it
+};
+constexpr Stage Stages[8] = {{0, 0, false},     {20480, 1, false}, {65536, 2, false}, {65536, 3, false},
+                             {65536, 4, false}, {65536, 5, false}, {94208, 6, false}, {98304, 5, true}};
+
+// The terms of the height field that stay fixed for a scene frame and camera height.
+struct Terrain {
+    const PermutationTable& wave;
+    const PermutationTable& land;
+    uint32_t waveShift;   // 64 F: the wave grid travels along x
+    uint32_t ridgeShift;  // 8 F: the ridges drift along x
+    int32_t seaLevel;     // 16 sin1024(8 F) - u - SeaRestLevel: the slow rise and fall, relative to the camera
+    int32_t u;            // the camera height times 4096
+};
+
+// Far from the origin the sum of squares wraps, and the test holds in bands far out at sea.
+inline bool onIsland(int32_t x, int32_t y) {
+    const uint32_t ax = uint32_t(x >> 5), ay = uint32_t(y >> 5);
+    return int32_t(ax * ax + ay * ay) < IslandRadiusSquared;
+}
+
+// The height field reads its noise a lattice cell at a time for many samples in a row: the cell is
+// set up again only when a sample leaves it. Tables with mask 255 only.
+struct CellNoise {
+    NoiseCell cell;
+    uint32_t key = ~0u;  // cell x in bits 0-7, cell y in bits 8-15; no cell yet
+
+    // noise2(table, nx, ny, 255, 255): with mask 255 it reads bits 0-15 of its coordinates only.
+    int32_t at(const PermutationTable& table, uint32_t nx, uint32_t ny) {
+        const uint32_t k = ((nx >> 8) & 255u) | (ny & 0xFF00u);
+        if (k != key) {
+            key = k;
+            cell.set(table, int32_t(nx), int32_t(ny), 255, 255);
+        }
+        return cell.at(int32_t(nx & 255u), int32_t(ny & 255u));
+    }
+};
+
+struct TerrainNoise {
+    CellNoise ridges, relief, detail, grain;  // the sea's ridges, the island's relief and detail, the sand
+};
+
+// The height of the sea at (x, y): the wave grid's two sines less the ridges' noise.
+inline int32_t seaHeight(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y) {
+    const int32_t waves =
+        Sines.over256[uint32_t(y >> 5) & 1023u] * Sines.over128[(uint32_t(x >> 6) - t.waveShift) & 1023u];
+    const int32_t ridge = ridges.at(t.wave, uint32_t(x >> 8) - t.ridgeShift, uint32_t(y >> 8));
+    return waves - 1024 * magnitude(ridge) + t.seaLevel;
+}
+
+// The sea colour's level at depth q for height p: darker far out, lighter high up, at most 58.
+inline int32_t seaLevelTerm(const Terrain& t, int32_t q, int32_t p) {
+    return min((q >> 12) - ((p + t.u) >> 16) - 395, 58);
+}
+
+// The island's height at (x, y): its relief and detail noise.
+inline int32_t islandHeight(const Terrain& t, TerrainNoise& noise, int32_t x, int32_t y) {
+    const int32_t relief = 4 * noise.relief.at(t.land, uint32_t(x >> 11), uint32_t(y >> 11)) +
+                           noise.detail.at(t.land, uint32_t(x >> 9), uint32_t(y >> 9)) - 19456;
+    return relief * 1024 - t.u;
+}
+
+// The sand colour's noise and grain terms.
+inline int32_t sandGrain(const Terrain& t, TerrainNoise& noise, int32_t x, int32_t y) {
+    return (noise.grain.at(t.wave, uint32_t(x >> 10) + t.ridgeShift, uint32_t(y >> 10)) >> 6) +
+           (BasePermutation[((y >> 10) & 255) ^ BasePermutation[(x >> 10) & 255]] >> 5);
+}
+
+// blue | green << 8 | red << 16, each channel's low 8 bits.
+constexpr uint32_t packColour(int32_t blue, int32_t green, int32_t red) {
+    return uint32_t(blue & 255) | uint32_t(green & 255) << 8 | uint32_t(red & 255) << 16;
+}
+
+// The sea's blue and green bytes by e's low 8 bits: e - 67 and e + 84.
+constexpr std::array<uint32_t, 256> makeSeaBlueGreen() {
+    std::array<uint32_t, 256> t{};
+    for (int32_t e = 0; e < 256; ++e) t[size_t(e)] = packColour(e - 67, e + 84, 0);
+    return t;
+}
+inline constexpr std::array<uint32_t, 256> SeaBlueGreen = makeSeaBlueGreen();
+
+// The sea's red byte, in place, from its level term f.
+inline uint32_t seaRed(int32_t f) { return uint32_t((f + 68) & 255) << 16; }
+
+// The sea's colour: blue and green by its shade e (the level term plus the slope), red as seaRed gives.
+inline uint32_t seaColour(int32_t e, uint32_t red) { return SeaBlueGreen[uint32_t(e) & 255u] | red; }
+
+// Terrain pixels are averaged with their left neighbour, which the previous frame painted. All three
+// channels at once: (a & b) + ((a ^ b) >> 1) is the floor of the mean of each byte. The left pixel is
+// read from the word ending at it, and three bytes are written: no access overlaps a pixel written just
+// before, which would hold the read up until that write is done.
+inline void blendPixel(uint8_t* px, uint32_t colour) {
+    uint32_t left;
+    std::memcpy(&left, px - 4, 4);  // column 0: the last pixel of the row below
+    left >>= 8;
+    const uint32_t mean = (left & colour) + (((left ^ colour) >> 1) & 0x007F7F7Fu);
+    const uint16_t blueGreen = uint16_t(mean);
+    std::memcpy(px, &blueGreen, 2);
+    px[2] = uint8_t(mean >> 16);
+}
+
+// Blends rows top + 1 .. row, never above the picture's last row; returns the new top, row.
+inline int32_t paintRows(uint8_t* columnBase, int32_t top, int32_t row, uint32_t colour) {
+    const int32_t last = min(row, LastRow);
+    for (int32_t r = top + 1; r <= last; ++r) blendPixel(columnBase + size_t(r) * PictureRowBytes, colour);
+    return row;
+}
+
+// Blends rows top + 1 and top + 2, for a sample known to reach at most two rows with top + 2 inside
+// the picture. A row that is not the sample's is painted over later, by a sample or the sky, as every
+// row up to LastRow is painted: writing both takes no branch.
+inline void paintTwoRows(uint8_t* columnBase, int32_t top, uint32_t colour) {
+    uint8_t* px = columnBase + size_t(top + 1) * PictureRowBytes;
+    blendPixel(px, colour);
+    blendPixel(px + PictureRowBytes, colour);
+}
+
+// Whether p / q, truncated, is at least k; for q > 0.
+inline bool reaches(int32_t p, int32_t q, int64_t k) {
+    return k > 0 ? int64_t(p) >= k * q : int64_t(p) > (k - 1) * q;
+}
+
+// Whether a sample of height p at depth q reaches row top + 1, top + 2, top + 3: it paints up to row
+// p / q + HorizonRow when that rises above top, that is when p / q >= top + 1 - HorizonRow. Comparing
+// p with multiples of q finds out without dividing: the quotient is at least k > 0 when p >= k q, at
+// least k <= 0 when p > (k - 1) q.
+struct Reached {
+    bool paints, second, third;
+};
+
+inline Reached rowsReached(int32_t p, int32_t q, int32_t top) {
+    const int64_t lowest = int64_t(top) + 1 - HorizonRow;
+    if (lowest + 2 <= 0) {
+        // Below the horizon all three quotients are at most 0: one product serves them.
+        const int64_t below = (lowest - 1) * q;
+        return {p > below, p > below + q, p > below + 2 * q};
+    }
+    return {reaches(p, q, lowest), reaches(p, q, lowest + 1), reaches(p, q, lowest + 2)};
+}
+
+// The row a sample reaches when rowsReached says it paints: mostly one or two above top, so only
+// from three on does it divide.
+inline int32_t rowReached(int32_t p, int32_t q, int32_t top, const Reached& r) {
+    return r.third ? p / q + HorizonRow : top + 1 + int32_t(r.second);
+}
+
+// The march's state between samples and stages.
+struct March {
+    int32_t x, y, q;      // the sample's position and depth
+    int32_t top;          // highest row painted so far
+    int32_t previous;     // height of the sample before
+    bool previousIsland;  // whether the sample before was on the island
+    TerrainNoise noise;
+};
+
+// Paints the terrain of screen column `column`, rows FirstRow up, for the ray from the camera through
+// the target point (dx, dy), and returns the highest row it painted (FirstRow - 1 for none).
+// `previousSampleIsland` carries from the last sample of one column to the first of the next.
+int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy, const ColumnCamera& cam,
+                     bool& previousSampleIsland);
+
+// The samples of a stage that stays at sea, from m on until the depth reaches `limit`, with steps
+// (kx, ky) and depth steps n; `shift` is the stage's slope shift (sea_walk.cpp).
+void marchSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky, int32_t n,
+                   int32_t limit, int32_t shift);
+
+}  // namespace columns
