@@ -80,8 +80,8 @@ TEST(FixmathTrig, SineTableEqualsItsRule) {
     const struct {
         int32_t index;
         uint16_t expected;
-    } listed[] = {{0, 0}, {1, 402}, {128, 46340}, {255, 65534}};
-    for (const auto& c : listed) EXPECT_EQ(SineTable[c.index], c.expected) << c.index;
+    } known[] = {{0, 0}, {1, 402}, {128, 46340}, {255, 65534}};
+    for (const auto& c : known) EXPECT_EQ(SineTable[c.index], c.expected) << c.index;
 }
 
 TEST(FixmathTrig, AcosTableEqualsItsRule) {
@@ -89,8 +89,8 @@ TEST(FixmathTrig, AcosTableEqualsItsRule) {
     const struct {
         int32_t index;
         uint8_t expected;
-    } listed[] = {{0, 255}, {1, 254}, {128, 169}, {254, 19}, {255, 13}};
-    for (const auto& c : listed) EXPECT_EQ(AcosTable[c.index], c.expected) << c.index;
+    } known[] = {{0, 255}, {1, 254}, {128, 169}, {254, 19}, {255, 13}};
+    for (const auto& c : known) EXPECT_EQ(AcosTable[c.index], c.expected) << c.index;
 }
 
 TEST(FixmathTrig, SineAndCosineCases) {

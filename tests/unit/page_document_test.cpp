@@ -91,7 +91,7 @@ TEST_F(PageDocument, EachPageShowsItsParagraphBlockByBlock) {
 }
 
 TEST_F(PageDocument, ExtremePageNumbersReadPastTheEndOrFromTheStart) {
-    // The largest page number once overflowed while counting separators.
+    // Counting separators up to the largest page number does not overflow.
     writeDocument("first words </p><p> page zero </p><p> page one </p><p>");
     const std::pair<int32_t, std::vector<std::string>> cases[] = {
         {INT32_MAX, {""}}, {INT32_MAX - 1, {""}}, {-1, {"first words "}}, {INT32_MIN, {"first words "}}};
