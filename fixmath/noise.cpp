@@ -162,9 +162,9 @@ NoiseColumn::NoiseColumn(const PermutationTable& t, int32_t x, int32_t y0, int32
       topStep(0) {}
 
 void NoiseColumn::enterCell() {
-    // As in the picture: x is fixed, so within one cell in y the numerators of the bottom and top
-    // interpolations, (256a + (b - a)w), are linear in fy and step by a constant. Only bits 0-15 of y
-    // are read (the cell's bits 8-15 under a mask of at most 255), so y can wrap in uint32_t.
+    // As in drawNoisePicture: x is fixed, so within one cell in y the numerators of the bottom and
+    // top interpolations, (256a + (b - a)w), are linear in fy and step by a constant. Only bits 0-15
+    // of y are read (the cell's bits 8-15 under a mask of at most 255), so y can wrap in uint32_t.
     const uint32_t y = cellBase + uint32_t(fy);
     cellBase = y & ~255u;
     const uint32_t cellY = (y >> 8) & 255u;

@@ -18,7 +18,7 @@ struct SplineSpan {
 };
 
 // Span s (0 .. spans - 1) of the closed ring of `spans` points (x, y pairs), before any offset.
-// The forward differences wrap at 32 bits like the rest of the system's arithmetic.
+// The forward differences wrap at 32 bits, as every sum of the presentation does.
 void closedSplineSpan(const int32_t* points, uint32_t spans, uint32_t s, SplineSpan& span);
 
 // White closed curve through the ring of control points, `count` integers (2N for N points), every

@@ -1,15 +1,16 @@
 // Helpers shared by the fuzz targets: a private working folder and reading fields off the input.
 #pragma once
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_support.h"
 
 namespace fuzz {
 
@@ -20,10 +21,10 @@ namespace fuzz {
 // the folder the run started in unless an artifact prefix is given. The folder is removed again when
 // the process ends normally.
 inline void enterPrivateFolder(const char* prefix, int* argc, char*** argv) {
-    static std::string folder;
+    static std::unique_ptr<WorkingFolder> folder;
     static std::vector<std::string> args;
     static std::vector<char*> pointers;
-    if (!folder.empty()) return;
+    if (folder) return;
 
     const std::filesystem::path start = std::filesystem::current_path();
     const auto absolute = [&](const std::string& path) {
@@ -49,17 +50,12 @@ inline void enterPrivateFolder(const char* prefix, int* argc, char*** argv) {
     *argc = int(args.size());
     *argv = pointers.data();
 
-    const std::string name = std::string(prefix) + "-XXXXXX";
-    std::string pattern = (std::filesystem::temp_directory_path() / name).string();
-    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
-        std::perror("fuzz: cannot make the working folder");
+    try {
+        folder = std::make_unique<WorkingFolder>(prefix);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz: cannot make the working folder: %s\n", e.what());
         std::abort();
     }
-    folder = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
 }
 
 // Writes the bytes as the file `name` in the working directory, replacing what was there.

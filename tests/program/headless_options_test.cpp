@@ -48,23 +48,25 @@ TEST(HeadlessOptions, StopsAfterTheChosenFrame) {
     EXPECT_EQ(run.lastFrame(), 37u);
 }
 
-TEST(HeadlessOptions, DumpsExactlyTheListedFramesAsTheyAre) {
+TEST(HeadlessOptions, DumpsExactlyTheChosenFramesAsTheyAre) {
     const std::string out = temporaryPath("dump");
-    const HeadlessRun run = runHeadless("150 down Esc\n", {"--frames", "190", "--dump", "1,160-161,190", "--out", out}, true);
+    const HeadlessRun run =
+        runHeadless("150 down Esc\n", {"--frames", "190", "--dump", "1,160-161,190", "--out", out}, true);
     ASSERT_EQ(run.status, 0) << run.errors;
     for (uint32_t frame = 1; frame <= 190; ++frame) {
         char name[16];
         std::snprintf(name, sizeof name, "%06u", unsigned(frame));
-        const bool listed = frame == 1 || frame == 160 || frame == 161 || frame == 190;
+        const bool chosen = frame == 1 || frame == 160 || frame == 161 || frame == 190;
         const std::string bmp = out + "/" + name + ".bmp";
-        ASSERT_EQ(std::filesystem::exists(bmp), listed) << bmp;
-        ASSERT_EQ(std::filesystem::exists(out + "/" + name + ".png"), listed) << name;
-        if (!listed) continue;
+        ASSERT_EQ(std::filesystem::exists(bmp), chosen) << bmp;
+        ASSERT_EQ(std::filesystem::exists(out + "/" + name + ".png"), chosen) << name;
+        if (!chosen) continue;
         const std::string bytes = readFile(bmp);
         ASSERT_EQ(bytes.size(), 54u + 921600u);
         EXPECT_EQ(bytes.substr(0, 2), "BM");
         // The dump's picture bytes are the frame the trace hashed.
-        EXPECT_EQ(headless::sha256Hex(reinterpret_cast<const uint8_t*>(bytes.data()) + 54, 921600), run.hash[frame])
+        EXPECT_EQ(headless::sha256Hex(reinterpret_cast<const uint8_t*>(bytes.data()) + 54, 921600),
+                  run.hash[frame])
             << name;
     }
 }
@@ -87,7 +89,8 @@ TEST(HeadlessOptions, TheDefaultVideoIsLosslessFrameForFrame) {
         std::snprintf(name, sizeof name, "%06u", unsigned(frame));
         const std::string bmp = readFile(out + "/" + name + ".bmp");
         ASSERT_EQ(bmp.size(), 54u + 921600u);
-        EXPECT_TRUE(decoded.compare(size_t(frame - 1) * 921600, 921600, bmp, 54, 921600) == 0) << "frame " << frame;
+        EXPECT_TRUE(decoded.compare(size_t(frame - 1) * 921600, 921600, bmp, 54, 921600) == 0)
+            << "frame " << frame;
     }
 }
 

@@ -8,18 +8,17 @@
 
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/test_support.h"
 
 extern char** environ;
 
 std::string temporaryPath(const std::string& name) {
     static std::atomic<int> counter{0};
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("vortane-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / (std::to_string(counter++) + "-" + name)).string();
+    static const TemporaryFolder folder;  // removed with what it holds when the process ends
+    return folder.file(std::to_string(counter++) + "-" + name);
 }
 
 std::string readFile(const std::string& path) {
@@ -36,8 +35,7 @@ void writeFile(const std::string& path, const std::string& text) {
 
 std::string scriptText(const std::vector<ScriptEvent>& events) {
     std::string text;
-    for (const ScriptEvent& e : events)
-        text += std::to_string(e.frame) + " " + e.action + " " + e.key + "\n";
+    for (const ScriptEvent& e : events) text += std::to_string(e.frame) + " " + e.action + " " + e.key + "\n";
     return text;
 }
 

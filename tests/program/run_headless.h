@@ -6,10 +6,10 @@
 #include <vector>
 
 struct HeadlessRun {
-    int status = -1;                 // exit status, or -1 when it did not exit normally
-    std::string errors;              // what it wrote to standard error
-    std::vector<int> page;           // page[N] = page shown in frame N; page[0] unused
-    std::vector<std::string> hash;   // hash[N] when the run asked for hashes
+    int status = -1;                // exit status, or -1 when it did not exit normally
+    std::string errors;             // what it wrote to standard error
+    std::vector<int> page;          // page[N] = page shown in frame N; page[0] unused
+    std::vector<std::string> hash;  // hash[N] when the run asked for hashes
     uint32_t lastFrame() const { return page.empty() ? 0 : uint32_t(page.size() - 1); }
 };
 
@@ -32,6 +32,7 @@ HeadlessRun runHeadlessIn(const std::string& folder, const std::string& script,
 // Runs the program with exactly these arguments (no script, no trace), capturing standard error.
 HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments);
 
+// A fresh path for `name` in the process's own temporary folder.
 std::string temporaryPath(const std::string& name);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);

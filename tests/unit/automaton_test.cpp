@@ -1,23 +1,15 @@
 // The cyclic automaton of the closing dissolve: the takeover rule, wrap-around, which bytes a step
 // reads and writes, and whole fields against a cell-by-cell evaluation.
+#include "raster/automaton.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "raster/automaton.h"
+#include "tests/support/test_support.h"
 
 namespace {
-
-struct SplitMix {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-};
 
 uint8_t display(uint8_t s) { return s == 0 ? 0 : s == 1 ? 128 : 255; }
 
@@ -37,7 +29,9 @@ struct Field {
 // One generation evaluated cell by cell, neighbours found with modulo arithmetic.
 void naiveStep(std::vector<uint8_t>& picture, int32_t w, int32_t h, int32_t phase) {
     const std::vector<uint8_t> old = picture;
-    auto state = [&](int32_t x, int32_t y) { return old[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(phase)]; };
+    auto state = [&](int32_t x, int32_t y) {
+        return old[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(phase)];
+    };
     for (int32_t r = 0; r < h; ++r)
         for (int32_t c = 0; c < w; ++c) {
             const uint8_t s = state(c, r), t = uint8_t((s + 1) % 3);
@@ -69,8 +63,8 @@ TEST(Automaton, TakeoverNeedsThreeNeighboursInTheNextState) {
         int32_t count;
         uint8_t expected;
     } cases[] = {
-        {0, 1, 3, 1}, {0, 1, 2, 0}, {0, 1, 8, 1}, {2, 0, 3, 0}, {2, 0, 2, 2}, {1, 2, 3, 2}, {1, 2, 4, 2},
-        {0, 2, 8, 0},  // the previous state never takes over
+        {0, 1, 3, 1}, {0, 1, 2, 0}, {0, 1, 8, 1}, {2, 0, 3, 0},
+        {2, 0, 2, 2}, {1, 2, 3, 2}, {1, 2, 4, 2}, {0, 2, 8, 0},  // the previous state never takes over
         {1, 0, 8, 1},
     };
     const int32_t around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
@@ -113,7 +107,8 @@ TEST(Automaton, PhaseChoosesTheStateBytes) {
     // Byte 1 holds a cell about to be taken over; byte 0 a uniform field of 2.
     Field field(7, 5, 0);
     for (size_t k = 0; k < field.bytes.size(); k += 3) field.bytes[k] = 2;
-    for (const auto& one : {std::pair{2, 1}, std::pair{3, 1}, std::pair{4, 1}}) field.cell(one.first, one.second)[1] = 1;
+    for (const auto& one : {std::pair{2, 1}, std::pair{3, 1}, std::pair{4, 1}})
+        field.cell(one.first, one.second)[1] = 1;
     Field phase0 = field;
     phase0.step(0);  // reads byte 0: all 2, nothing changes; byte 1 receives it
     field.step(1);   // reads byte 1: the cells above and below the middle one become 1 in byte 0
@@ -134,9 +129,7 @@ TEST(Automaton, PhaseChoosesTheStateBytes) {
 }
 
 TEST(Automaton, MatchesTheCellByCellRuleOnRandomFields) {
-    const struct {
-        int32_t w, h;
-    } sizes[] = {{1, 1}, {1, 4}, {4, 1}, {2, 2}, {2, 3}, {7, 5}, {640, 480}};
+    const struct { int32_t w, h; } sizes[] = {{1, 1}, {1, 4}, {4, 1}, {2, 2}, {2, 3}, {7, 5}, {640, 480}};
     for (const auto& size : sizes) {
         SplitMix random{uint64_t(size.w * 1000 + size.h)};
         std::vector<uint8_t> fast(size_t(size.w) * size_t(size.h) * 3);

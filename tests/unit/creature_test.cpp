@@ -1,5 +1,7 @@
-// The landscape's face: its rest state, the first frame worked out from the expression rules, the
-// coordinates that never move, the jaw, and whole runs of frames.
+// The landscape's face: its rest state, the first frame worked out by hand, the coordinates that
+// never move, the jaw, and whole runs of frames.
+#include "landscape/creature.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "fixmath/noise.h"
 #include "fixmath/permutation.h"
-#include "landscape/creature.h"
 #include "raster/lines.h"
 #include "shell/screen.h"
 
@@ -32,7 +33,9 @@ int32_t wobbleAt(int32_t clock) { return noise1(freshTable(), clock * 8, 255) >>
 
 void clearPicture() { std::memset(screen.FrameBuffer, 0, sizeof screen.FrameBuffer); }
 
-std::vector<uint8_t> picture() { return std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes); }
+std::vector<uint8_t> picture() {
+    return std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes);
+}
 
 int32_t x(const NoiseCreature& c, int32_t k) { return c.shape[2 * k]; }
 int32_t y(const NoiseCreature& c, int32_t k) { return c.shape[2 * k + 1]; }
@@ -45,16 +48,17 @@ TEST(CreatureInit, RestState) {
     EXPECT_EQ(c.originX, 0);
     EXPECT_EQ(c.originY, 0);
     EXPECT_EQ(c.mouthOpen, 0);
-    for (int32_t v : {c.mouthScale, c.mouthBulge, c.rightEyeOpen, c.leftEyeOpen, c.rightBrowBend, c.leftBrowBend})
+    for (int32_t v :
+         {c.mouthScale, c.mouthBulge, c.rightEyeOpen, c.leftEyeOpen, c.rightBrowBend, c.leftBrowBend})
         EXPECT_EQ(v, 128);
     EXPECT_TRUE(std::equal(c.gestureTable.entries, c.gestureTable.entries + 256, BasePermutation.begin()));
     EXPECT_TRUE(std::equal(c.shape, c.shape + 112, c.baseShape));
 
-    // A few points of every group as listed, then the mirror pairs that tie the rest together.
-    const int32_t listed[][3] = {{0, 0, 50},   {3, 85, 15},   {8, 0, 9},     {11, 45, 31}, {16, 63, 9},
-                                 {23, 37, 0},  {24, 0, 0},    {26, 46, 17},  {32, 80, 0},  {39, 68, 10},
-                                 {40, 77, 255}, {43, 0, 115}, {47, 80, 0},   {48, 126, 0}, {55, 129, 255}};
-    for (const auto& p : listed) {
+    // A few points of every group, then the mirror pairs that tie the rest together.
+    const int32_t known[][3] = {{0, 0, 50},    {3, 85, 15},  {8, 0, 9},    {11, 45, 31}, {16, 63, 9},
+                                {23, 37, 0},   {24, 0, 0},   {26, 46, 17}, {32, 80, 0},  {39, 68, 10},
+                                {40, 77, 255}, {43, 0, 115}, {47, 80, 0},  {48, 126, 0}, {55, 129, 255}};
+    for (const auto& p : known) {
         EXPECT_EQ(c.baseShape[2 * p[0]], p[1]) << "point " << p[0];
         EXPECT_EQ(c.baseShape[2 * p[0] + 1], p[2]) << "point " << p[0];
     }
@@ -77,8 +81,8 @@ struct Expected {
     int32_t shape[112];
 };
 
-// The shape of a frame from the expression rules, given its mouth opening and wobble and the
-// initial parameters (every size, opening, bulge and bend 128).
+// The shape of a frame worked out apart from the face's code, given its mouth opening and wobble
+// and the initial parameters (every size, opening, bulge and bend 128).
 Expected expectedShape(const int32_t* base, int32_t open, int32_t b) {
     Expected e;
     std::copy(base, base + 112, e.shape);
@@ -115,7 +119,8 @@ TEST(CreatureAnimate, FirstFrame) {
 
     // Worked by hand: the mouth's height scaled by 64/256 and then, like its width, halved; the eyes
     // at half height about y = 16; the brows bent by dx^2 / 256 - 16; the chin 4 rows down.
-    const int32_t mouth[8][2] = {{25, 50}, {32, 45}, {50, 43}, {67, 45}, {75, 50}, {67, 54}, {50, 56}, {32, 54}};
+    const int32_t mouth[8][2] = {{25, 50}, {32, 45}, {50, 43}, {67, 45},
+                                 {75, 50}, {67, 54}, {50, 56}, {32, 54}};
     const int32_t eyeY[8] = {12, 19, 22, 23, 20, 11, 8, 8};
     const int32_t browY[8] = {-2, 8, 1, -2, -10, -8, -5, 3};
     for (int32_t k = 0; k < 8; ++k) {
@@ -135,19 +140,21 @@ TEST(CreatureAnimate, FirstFrame) {
     const std::vector<uint8_t> drawn = picture();
     clearPicture();
     const int32_t lift = floorDiv(b, 4);
-    const int32_t groups[6][4] = {{0, 8, 63, 30}, {8, 8, 33, 140}, {16, 8, 130, 140},
+    const int32_t groups[6][4] = {{0, 8, 63, 30},   {8, 8, 33, 140},   {16, 8, 130, 140},
                                   {24, 8, 23, 200}, {32, 8, 123, 200}, {40, 16, 10, 30}};
-    for (const auto& g : groups) drawClosedSpline(screen.FrameBuffer, e.shape + 2 * g[0], 2 * g[1], g[2], g[3] + lift);
+    for (const auto& g : groups)
+        drawClosedSpline(screen.FrameBuffer, e.shape + 2 * g[0], 2 * g[1], g[2], g[3] + lift);
     EXPECT_TRUE(drawn == picture());
     for (const auto& g : groups)  // every control point is on its curve
         for (int32_t k = g[0]; k < g[0] + g[1]; ++k) {
-            const size_t at = (size_t(e.shape[2 * k + 1] + g[3] + lift) * PictureWidth + size_t(e.shape[2 * k] + g[2])) * 3;
+            const size_t at =
+                (size_t(e.shape[2 * k + 1] + g[3] + lift) * PictureWidth + size_t(e.shape[2 * k] + g[2])) * 3;
             EXPECT_EQ(drawn[at], 255) << "point " << k;
         }
 }
 
-// Over a long run: the shape follows the rules with the frame's noise, every coordinate the rules do
-// not animate keeps its base value, the jaw follows the mouth and the rest shape is never touched.
+// Over a long run: the shape follows expectedShape with the frame's noise, every coordinate the face
+// does not animate keeps its base value, the jaw follows the mouth and the rest shape is never touched.
 TEST(CreatureAnimate, StillCoordinatesAndJaw) {
     NoiseCreature c;
     initCreature(c);
@@ -161,10 +168,12 @@ TEST(CreatureAnimate, StillCoordinatesAndJaw) {
         ASSERT_GE(c.mouthOpen, -48);
         ASSERT_LE(c.mouthOpen, 176);
         const Expected e = expectedShape(CreatureBaseShape, c.mouthOpen, b);
-        for (int32_t i = 0; i < 112; ++i) ASSERT_EQ(c.shape[i], e.shape[i]) << "frame " << frame << " value " << i;
+        for (int32_t i = 0; i < 112; ++i)
+            ASSERT_EQ(c.shape[i], e.shape[i]) << "frame " << frame << " value " << i;
         ASSERT_TRUE(std::equal(c.baseShape, c.baseShape + 112, CreatureBaseShape));
         for (int32_t k = 8; k < 56; ++k) ASSERT_EQ(x(c, k), c.baseShape[2 * k]) << "point " << k;
-        for (int32_t k : {40, 41, 42, 43, 52, 53, 54, 55}) ASSERT_EQ(y(c, k), c.baseShape[2 * k + 1]) << "point " << k;
+        for (int32_t k : {40, 41, 42, 43, 52, 53, 54, 55})
+            ASSERT_EQ(y(c, k), c.baseShape[2 * k + 1]) << "point " << k;
         const int32_t jaw = floorDiv(c.mouthOpen * 128, 2048);
         ASSERT_GE(jaw, -3);
         ASSERT_LE(jaw, 11);

@@ -9,25 +9,13 @@
 #include "fixmath/fixed_point.h"
 #include "fixmath/matrix.h"
 #include "fixmath/trig.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 constexpr int32_t Min32 = INT32_MIN, Max32 = INT32_MAX;
 constexpr long double PiL = std::numbers::pi_v<long double>;
 constexpr double Pi = std::numbers::pi;
-
-// Deterministic 64-bit generator for the sampled checks.
-struct SplitMix {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int32_t any32() { return int32_t(uint32_t(next())); }
-    int32_t range(int32_t lo, int32_t hi) { return lo + int32_t(next() % uint64_t(int64_t(hi) - lo + 1)); }
-};
 
 // floor of a rule value; values that are integers in exact arithmetic (sin 0, acos 0) come out of
 // the long double functions a hair off, so they are snapped first. No other rule value lies
@@ -80,8 +68,8 @@ TEST(FixmathTrig, SineTableEqualsItsRule) {
     const struct {
         int32_t index;
         uint16_t expected;
-    } listed[] = {{0, 0}, {1, 402}, {128, 46340}, {255, 65534}};
-    for (const auto& c : listed) EXPECT_EQ(SineTable[c.index], c.expected) << c.index;
+    } known[] = {{0, 0}, {1, 402}, {128, 46340}, {255, 65534}};
+    for (const auto& c : known) EXPECT_EQ(SineTable[c.index], c.expected) << c.index;
 }
 
 TEST(FixmathTrig, AcosTableEqualsItsRule) {
@@ -89,8 +77,8 @@ TEST(FixmathTrig, AcosTableEqualsItsRule) {
     const struct {
         int32_t index;
         uint8_t expected;
-    } listed[] = {{0, 255}, {1, 254}, {128, 169}, {254, 19}, {255, 13}};
-    for (const auto& c : listed) EXPECT_EQ(AcosTable[c.index], c.expected) << c.index;
+    } known[] = {{0, 255}, {1, 254}, {128, 169}, {254, 19}, {255, 13}};
+    for (const auto& c : known) EXPECT_EQ(AcosTable[c.index], c.expected) << c.index;
 }
 
 TEST(FixmathTrig, SineAndCosineCases) {

@@ -1,5 +1,6 @@
 // Tests of the headless shell's file helpers: SHA-256 digests and the BMP and PNG frame dumps.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -9,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "shell/headless/image_files.h"
 #include "shell/headless/sha256.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -59,9 +59,7 @@ TEST(HeadlessSha256, PaddingBoundaries) {
     }
 }
 
-TEST(HeadlessSha256, EmptyInputMayBeNull) {
-    EXPECT_EQ(sha256Hex(nullptr, 0), sha256Of(""));
-}
+TEST(HeadlessSha256, EmptyInputMayBeNull) { EXPECT_EQ(sha256Hex(nullptr, 0), sha256Of("")); }
 
 constexpr size_t kWidth = 640;
 constexpr size_t kHeight = 480;
@@ -71,16 +69,9 @@ constexpr size_t kPictureBytes = kRowBytes * kHeight;
 // A frame in which every row and every channel differs, so flips and byte swaps show.
 std::vector<uint8_t> testPicture() {
     std::vector<uint8_t> picture(kPictureBytes);
-    uint32_t state = 12345;
-    for (uint8_t& byte : picture) {
-        state = state * 1103515245u + 12345u;
-        byte = uint8_t(state >> 23);
-    }
+    SplitMix random{12345};
+    for (uint8_t& byte : picture) byte = uint8_t(random.next());
     return picture;
-}
-
-std::string tempPath(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("vortane_headless_" + name)).string();
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {
@@ -89,7 +80,8 @@ std::vector<uint8_t> readFile(const std::string& path) {
     if (!file) return bytes;
     uint8_t buffer[65536];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
     std::fclose(file);
     return bytes;
 }
@@ -101,10 +93,10 @@ uint32_t little32(const std::vector<uint8_t>& b, size_t at) {
 
 TEST(HeadlessImageFiles, BmpIsHeaderThenFrameBytes) {
     const std::vector<uint8_t> picture = testPicture();
-    const std::string path = tempPath("frame.bmp");
+    const TemporaryFolder folder;
+    const std::string path = folder.file("frame.bmp");
     ASSERT_TRUE(headless::writeBmp(path, picture.data()));
     const std::vector<uint8_t> file = readFile(path);
-    std::filesystem::remove(path);
     ASSERT_EQ(file.size(), 921654u);
 
     struct Field {
@@ -146,9 +138,10 @@ bool decodePngBody(png_structp png, png_infop info, std::FILE* file, DecodedPng&
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
     png_read_info(png, info);
-    png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colorType, &out.interlace,
-                 nullptr, nullptr);
-    if (out.width != kWidth || out.height != kHeight || png_get_rowbytes(png, info) != kRowBytes) return false;
+    png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colorType, &out.interlace, nullptr,
+                 nullptr);
+    if (out.width != kWidth || out.height != kHeight || png_get_rowbytes(png, info) != kRowBytes)
+        return false;
     out.rows.resize(kPictureBytes);
     for (size_t y = 0; y < kHeight; ++y) png_read_row(png, out.rows.data() + y * kRowBytes, nullptr);
     png_read_end(png, nullptr);
@@ -168,12 +161,11 @@ bool decodePng(const std::string& path, DecodedPng& out) {
 
 TEST(HeadlessImageFiles, PngShowsTheFrameUprightInRgb) {
     const std::vector<uint8_t> picture = testPicture();
-    const std::string path = tempPath("frame.png");
+    const TemporaryFolder folder;
+    const std::string path = folder.file("frame.png");
     ASSERT_TRUE(headless::writePng(path, picture.data()));
     DecodedPng decoded;
-    const bool decodedOk = decodePng(path, decoded);
-    std::filesystem::remove(path);
-    ASSERT_TRUE(decodedOk);
+    ASSERT_TRUE(decodePng(path, decoded));
     EXPECT_EQ(decoded.bitDepth, 8);
     EXPECT_EQ(decoded.colorType, PNG_COLOR_TYPE_RGB);
     EXPECT_EQ(decoded.interlace, PNG_INTERLACE_NONE);
@@ -181,7 +173,7 @@ TEST(HeadlessImageFiles, PngShowsTheFrameUprightInRgb) {
     size_t mismatches = 0;
     for (size_t y = 0; y < kHeight; ++y) {
         const uint8_t* frameRow = picture.data() + (kHeight - 1 - y) * kRowBytes;  // blue, green, red
-        const uint8_t* pngRow = decoded.rows.data() + y * kRowBytes;                // red, green, blue
+        const uint8_t* pngRow = decoded.rows.data() + y * kRowBytes;               // red, green, blue
         for (size_t x = 0; x < kWidth; ++x) {
             const uint8_t* bgr = frameRow + 3 * x;
             const uint8_t* rgb = pngRow + 3 * x;
@@ -193,8 +185,8 @@ TEST(HeadlessImageFiles, PngShowsTheFrameUprightInRgb) {
 
 TEST(HeadlessImageFiles, MissingDirectoryFails) {
     const std::vector<uint8_t> picture = testPicture();
-    const std::string directory = tempPath("no_such_directory");
-    std::filesystem::remove_all(directory);
+    const TemporaryFolder folder;
+    const std::string directory = folder.file("no_such_directory");
     const std::string bmp = (std::filesystem::path(directory) / "frame.bmp").string();
     const std::string png = (std::filesystem::path(directory) / "frame.png").string();
     EXPECT_FALSE(headless::writeBmp(bmp, picture.data()));

@@ -1,5 +1,7 @@
 // Lines and closed curves: the clipped line against the whole unclipped loop, far-off ends, and the
 // curve walk against its closed-form start values.
+#include "raster/lines.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "raster/lines.h"
 #include "shell/screen.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -44,17 +46,6 @@ struct GuardedPicture {
     }
 };
 
-struct SplitMix {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int32_t in(int32_t lo, int32_t hi) { return lo + int32_t(next() % uint64_t(hi - lo + 1)); }
-};
-
 void put(uint8_t* picture, int64_t x, int64_t y, uint8_t b, uint8_t g, uint8_t r) {
     if (x < 0 || x >= PictureWidth || y < 0 || y >= PictureHeight) return;
     uint8_t* p = picture + (size_t(y) * PictureWidth + size_t(x)) * 3;
@@ -78,8 +69,10 @@ void referenceLine(uint8_t* picture, int64_t x0, int64_t y0, int64_t x1, int64_t
     const int64_t dx = x1 - x0, dy = std::abs(y1 - y0), ystep = y0 < y1 ? 1 : -1;
     int64_t err = 0, y = y0;
     for (int64_t x = x0; x <= x1; ++x) {
-        if (steep) put(picture, y, x, b, g, r);
-        else put(picture, x, y, b, g, r);
+        if (steep)
+            put(picture, y, x, b, g, r);
+        else
+            put(picture, x, y, b, g, r);
         err += dy;
         if (2 * err >= dx) {
             y += ystep;
@@ -108,8 +101,10 @@ void closedFormLine(uint8_t* picture, int64_t x0, int64_t y0, int64_t x1, int64_
     const int64_t uLast = steep ? PictureHeight - 1 : PictureWidth - 1;
     for (int64_t u = std::max<int64_t>(x0, 0); u <= std::min(x1, uLast); ++u) {
         const int64_t v = du == 0 ? y0 : y0 + vstep * stepsBefore(u - x0, du, dv);
-        if (steep) put(picture, v, u, 255, 255, 255);
-        else put(picture, u, v, 255, 255, 255);
+        if (steep)
+            put(picture, v, u, 255, 255, 255);
+        else
+            put(picture, u, v, 255, 255, 255);
     }
 }
 
@@ -153,7 +148,7 @@ TEST(LinesDrawLine, SmallCasesWriteExactlyTheirPixels) {
 TEST(LinesDrawLine, ClosedFormMatchesTheLoop) {
     SplitMix random{7};
     for (int32_t trial = 0; trial < 2000; ++trial) {
-        const int64_t du = random.in(1, 400), dv = random.in(0, int32_t(du));
+        const int64_t du = random.range(1, 400), dv = random.range(0, int32_t(du));
         int64_t err = 0, k = 0;
         for (int64_t n = 0; n <= du; ++n) {
             ASSERT_EQ(k, stepsBefore(n, du, dv)) << "du " << du << " dv " << dv << " n " << n;
@@ -174,10 +169,10 @@ TEST(LinesDrawLine, ClippedLinesEqualTheWholeLoop) {
     for (uint32_t i = 1; i <= 3000; ++i) {
         int32_t c[4];
         const int32_t kind = int32_t(i % 3);
-        for (int32_t& v : c) v = kind == 0 ? random.in(-3000, 3000) : random.in(-60, 700);
+        for (int32_t& v : c) v = kind == 0 ? random.range(-3000, 3000) : random.range(-60, 700);
         if (kind == 2) {  // short segments around the edges
-            c[2] = c[0] + random.in(-8, 8);
-            c[3] = c[1] + random.in(-8, 8);
+            c[2] = c[0] + random.range(-8, 8);
+            c[3] = c[1] + random.range(-8, 8);
         }
         const uint8_t b = uint8_t(i), g = uint8_t(i >> 8), r = uint8_t(0x80 | (i >> 16));
         drawLine(clipped.picture(), c[0], c[1], c[2], c[3], b, g, r);
@@ -195,11 +190,11 @@ constexpr int32_t Min = INT32_MIN, Max = INT32_MAX;
 // form evaluated in 128 bits.
 TEST(LinesDrawLine, FarOffEndsDrawTheirVisiblePart) {
     const int32_t cases[][4] = {
-        {Min, Min, Max, Max},   {Max, Max, Min, Min},       {Min, 240, Max, 241},
-        {Min, Max, Max, Min},   {320, 240, Max, Min + 5},   {Min, 100, 5000000, 300},
-        {-7000001, 479, 2999999, 0}, {100, Min, 101, Max}, {639, Max, 0, Min},
-        {Min, Min, Min, Max},   {Max, 0, Max, 479},         {-1000000, -1000000, 1000000, 999999},
-        {1234, Min, -5678, Max}, {Min, 0, Max, 0},          {0, Min + 1, 0, Max},
+        {Min, Min, Max, Max},        {Max, Max, Min, Min},     {Min, 240, Max, 241},
+        {Min, Max, Max, Min},        {320, 240, Max, Min + 5}, {Min, 100, 5000000, 300},
+        {-7000001, 479, 2999999, 0}, {100, Min, 101, Max},     {639, Max, 0, Min},
+        {Min, Min, Min, Max},        {Max, 0, Max, 479},       {-1000000, -1000000, 1000000, 999999},
+        {1234, Min, -5678, Max},     {Min, 0, Max, 0},         {0, Min + 1, 0, Max},
     };
     for (const auto& c : cases) {
         GuardedPicture pic, expected;
@@ -223,10 +218,12 @@ TEST(LinesDrawLine, FarOffEndsCostOnlyTheirVisiblePart) {
     SplitMix random{99};
     const auto start = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < 4000; ++i) {
-        const auto far = [&] { return int32_t(uint32_t(random.next())); };
-        const auto near = [&] { return random.in(-100, 740); };
-        if (i % 2) drawLine(pic.picture(), far(), far(), far(), far(), 255, 0, 0);
-        else drawLine(pic.picture(), near(), near(), far(), far(), 0, 255, 0);
+        const auto far = [&] { return random.any32(); };
+        const auto near = [&] { return random.range(-100, 740); };
+        if (i % 2)
+            drawLine(pic.picture(), far(), far(), far(), far(), 255, 0, 0);
+        else
+            drawLine(pic.picture(), near(), near(), far(), far(), 0, 255, 0);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 1.0);
@@ -245,7 +242,8 @@ void referenceSpan(const std::vector<Point64>& ring, size_t s, Point64 out[9]) {
     const size_t n = ring.size();
     const Point64 p0 = ring[(s + n - 1) % n], p1 = ring[s], p2 = ring[(s + 1) % n], p3 = ring[(s + 2) % n];
     const auto walk = [&](int64_t a, int64_t b, int64_t c, int64_t d, int64_t Point64::*field) {
-        int64_t d1 = 4096 * (c - a), d2 = 1024 * (2 * a - 5 * b + 4 * c - d), d3 = 492 * (d - 3 * c + 3 * b - a);
+        int64_t d1 = 4096 * (c - a), d2 = 1024 * (2 * a - 5 * b + 4 * c - d),
+                d3 = 492 * (d - 3 * c + 3 * b - a);
         int64_t pos = b * 65536;
         out[0].*field = pos >> 16;
         for (int32_t i = 0; i < 8; ++i) {
@@ -270,16 +268,19 @@ std::vector<int32_t> flatten(const std::vector<Point64>& ring) {
 
 // A ring of 8 points around a circle, jittered, smooth enough that the 32-bit walk cannot overflow.
 std::vector<Point64> smoothRing(SplitMix& random) {
-    static const int32_t circle[8][2] = {{0, 50}, {15, 15}, {50, 0}, {85, 15}, {100, 50}, {85, 85}, {50, 100}, {15, 85}};
+    static const int32_t circle[8][2] = {{0, 50},   {15, 15}, {50, 0},   {85, 15},
+                                         {100, 50}, {85, 85}, {50, 100}, {15, 85}};
     for (;;) {
         std::vector<Point64> ring;
-        const int32_t cx = random.in(0, 500), cy = random.in(0, 350), scale = random.in(1, 3);
+        const int32_t cx = random.range(0, 500), cy = random.range(0, 350), scale = random.range(1, 3);
         for (const auto& c : circle)
-            ring.push_back({cx + scale * c[0] + random.in(-6, 6), cy + scale * c[1] + random.in(-6, 6)});
+            ring.push_back(
+                {cx + scale * c[0] + random.range(-6, 6), cy + scale * c[1] + random.range(-6, 6)});
         bool smooth = true;
         for (size_t s = 0; s < 8; ++s) {
             const Point64 a = ring[(s + 7) % 8], b = ring[s], c = ring[(s + 1) % 8], d = ring[(s + 2) % 8];
-            smooth = smooth && std::abs(d.x - 3 * c.x + 3 * b.x - a.x) < 133 && std::abs(d.y - 3 * c.y + 3 * b.y - a.y) < 133;
+            smooth = smooth && std::abs(d.x - 3 * c.x + 3 * b.x - a.x) < 133 &&
+                     std::abs(d.y - 3 * c.y + 3 * b.y - a.y) < 133;
         }
         if (smooth) return ring;
     }
@@ -332,7 +333,7 @@ TEST(LinesClosedSpline, SmoothRingsMatchTheClosedFormWalk) {
             }
         }
         if (trial % 30 != 0) continue;
-        const int32_t ox = random.in(-40, 40), oy = random.in(-40, 40);
+        const int32_t ox = random.range(-40, 40), oy = random.range(-40, 40);
         GuardedPicture pic, expected;
         drawClosedSpline(pic.picture(), points.data(), 16, ox, oy);
         for (size_t s = 0; s < 8; ++s) {

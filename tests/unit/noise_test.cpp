@@ -14,46 +14,25 @@
 
 #include "fixmath/random.h"
 #include "fixmath/trig.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 constexpr int32_t Min32 = INT32_MIN, Max32 = INT32_MAX;
 
-// Puts the shared generator into a chosen state for one test and gives the old state back after.
-class GeneratorAt {
-  public:
-    explicit GeneratorAt(RandomState state) : saved_(randomState) { randomState = state; }
-    ~GeneratorAt() { randomState = saved_; }
-
-  private:
-    RandomState saved_;
-};
-
-// Deterministic 64-bit generator for the sampled checks.
-struct SplitMix {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
+// Mostly any value, sometimes near zero or near either end, where cells and wraps are tested.
+int32_t coordinate(SplitMix& rng) {
+    switch (rng.next() % 4) {
+        case 0:
+            return rng.range(-3000, 3000);
+        case 1:
+            return rng.range(Max32 - 3000, Max32);
+        case 2:
+            return rng.range(Min32, Min32 + 3000);
+        default:
+            return rng.any32();
     }
-    int32_t any32() { return int32_t(uint32_t(next())); }
-    int32_t range(int32_t lo, int32_t hi) { return lo + int32_t(next() % uint64_t(int64_t(hi) - lo + 1)); }
-    // Mostly any value, sometimes near zero or near either end, where cells and wraps are tested.
-    int32_t coordinate() {
-        switch (next() % 4) {
-            case 0:
-                return range(-3000, 3000);
-            case 1:
-                return range(Max32 - 3000, Max32);
-            case 2:
-                return range(Min32, Min32 + 3000);
-            default:
-                return any32();
-        }
-    }
-};
+}
 
 // ---- Reference: the formulas written out directly in 64-bit arithmetic ----------------------------
 
@@ -198,7 +177,7 @@ TEST(Noise, MatchesTheFormulasEverywhere) {
     const int32_t masks2[][2] = {{255, 255}, {7, 255}, {255, 7}, {7, 7}};
     for (const PermutationTable& t : sampleTables()) {
         for (int32_t n = 0; n < 20000; ++n) {
-            const int32_t x = rng.coordinate(), y = rng.coordinate();
+            const int32_t x = coordinate(rng), y = coordinate(rng);
             for (int32_t mask : {255, 7})
                 ASSERT_EQ(noise1(t, x, mask), refNoise1(t, x, mask)) << x << " " << mask;
             for (const auto& m : masks2)
@@ -453,7 +432,8 @@ TEST(NoiseCellAndColumn, GiveNoise2sValuesEverywhere) {
             for (int column = 0; column < 40; ++column) {
                 const int32_t x = int32_t(random());
                 const int32_t dy = 1 + int32_t(random() % 255);
-                const int32_t y = column % 4 == 0 ? int32_t(0x7FFFFF00u - uint32_t(random() % 4096)) : int32_t(random());
+                const int32_t y =
+                    column % 4 == 0 ? int32_t(0x7FFFFF00u - uint32_t(random() % 4096)) : int32_t(random());
                 std::vector<int32_t> values(300);
                 noise2Column(t, x, y, dy, int32_t(values.size()), maskX, maskY, values.data());
                 NoiseColumn stepped(t, x, y, dy, maskX, maskY);

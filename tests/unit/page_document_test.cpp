@@ -1,36 +1,26 @@
 // The page document reader: which paragraph a page shows, how it splits into blocks and styles,
 // and what happens with documents that are missing, unfinished or hostile.
-#include <gtest/gtest.h>
+#include "presentation/page_document.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "presentation/page_document.h"
 #include "raster/text.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
-// Runs each case in a folder of its own, since the reader opens "0.htm" in the working directory.
+// Runs each test in a folder of its own, since the reader opens "0.htm" in the working directory.
 class PageDocument : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() / ("vortane-doc-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
-        std::filesystem::remove("0.htm");
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
+  protected:
     static void writeDocument(const std::string& text) { std::ofstream("0.htm", std::ios::binary) << text; }
 
     // What the reader draws for `page`, from a cleared screen: the picture and the cursor.
@@ -39,7 +29,8 @@ protected:
         presentation.PageNumber = page;
         presentation.blockStyle = style;
         readPageText(presentation);
-        return {std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes), screen.TextCursor};
+        return {std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes),
+                screen.TextCursor};
     }
 
     // The same blocks drawn directly: each string in the next style, from cell 0.
@@ -51,98 +42,24 @@ protected:
             drawText(screen, b.c_str(), style, pageTextBlocked);
             style = uint8_t((style + 1) & 7);
         }
-        return {std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes), screen.TextCursor};
+        return {std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes),
+                screen.TextCursor};
     }
 
-    std::filesystem::path previous_, folder_;
+  private:
+    const WorkingFolder folder_{"vortane-doc"};
 };
 
 TEST(PageTextArea, CellsOutsideRowsSixToTwentyNineAndColumnsSeventeenToSixtyTwoAreBlocked) {
-    const std::pair<int32_t, bool> cases[] = {{0, true},    {496, true},  {497, false}, {542, false},
-                                              {543, true},  {575, true},  {577, false}, {2319 + 62, false},
-                                              {2399, true}, {2397 - 15, false}, {400 + 20, true}};
+    const std::pair<int32_t, bool> cases[] = {
+        {0, true},    {496, true},        {497, false}, {542, false},       {543, true},     {575, true},
+        {577, false}, {2319 + 62, false}, {2399, true}, {2397 - 15, false}, {400 + 20, true}};
     for (const auto& [cell, blocked] : cases) EXPECT_EQ(pageTextBlocked(cell), blocked) << cell;
 }
 
-TEST_F(PageDocument, EachPageShowsItsParagraphBlockByBlock) {
-    writeDocument(
-        "never shown </p><p> title words </p><p>\r\n index <br> entry\t</p><p> "
-        "<b> heading <b> body text <br> <br> more </p><p> </p><p> last page <b> </p><p>");
-    struct Case {
-        int32_t page;
-        std::vector<std::string> blocks;
-    };
-    const Case cases[] = {
-        {0, {"title words "}},
-        {1, {"index \r\nentry "}},
-        {2, {"", "heading ", "body text \r\n\r\nmore "}},  // a leading <b> leaves an empty first block
-        {3, {""}},                                         // two separators in a row: no text
-        {4, {"last page ", ""}},                           // a trailing <b> ends with an empty block
-        {5, {""}},                                         // past the last separator: the file ends
-        {40, {""}},
-    };
-    for (const Case& c : cases) {
-        const auto read = readPage(c.page);
-        const auto expected = drawBlocks(c.blocks);
-        EXPECT_EQ(read.second, expected.second) << "page " << c.page;
-        EXPECT_TRUE(read.first == expected.first) << "page " << c.page;
-        EXPECT_EQ(presentation.blockStyle, uint8_t(c.blocks.size() - 1)) << "page " << c.page;
-    }
-}
-
-TEST_F(PageDocument, ExtremePageNumbersReadPastTheEndOrFromTheStart) {
-    // The largest page number once overflowed while counting separators.
-    writeDocument("first words </p><p> page zero </p><p> page one </p><p>");
-    const std::pair<int32_t, std::vector<std::string>> cases[] = {
-        {INT32_MAX, {""}}, {INT32_MAX - 1, {""}}, {-1, {"first words "}}, {INT32_MIN, {"first words "}}};
-    for (const auto& [page, blocks] : cases) {
-        const auto read = readPage(page);
-        const auto expected = drawBlocks(blocks);
-        EXPECT_EQ(read.second, expected.second) << "page " << page;
-        EXPECT_TRUE(read.first == expected.first) << "page " << page;
-    }
-}
-
-TEST_F(PageDocument, StylesRunOnModuloEightFromTheCallersStyle) {
-    writeDocument("</p><p> a <b> b <b> c <b> d </p><p>");
-    const auto read = readPage(0, 6);
-    const auto expected = drawBlocks({"a ", "b ", "c ", "d "}, 6);
-    EXPECT_EQ(read.second, expected.second);
-    EXPECT_TRUE(read.first == expected.first);
-    EXPECT_EQ(presentation.blockStyle, 1);
-}
-
-TEST_F(PageDocument, MarkersGluedToWordsAreWords) {
-    writeDocument("</p><p> word</p><p> <B> <br><br> <p> </p><p> next </p><p>");
-    const auto read = readPage(0);
-    const auto expected = drawBlocks({"word</p><p> <B> <br><br> <p> "});
-    EXPECT_EQ(read.second, expected.second);
-    EXPECT_TRUE(read.first == expected.first);
-}
-
-TEST_F(PageDocument, AMissingOrUnfinishedDocumentEndsAtTheEndOfTheFile) {
-    const auto missing = readPage(2);
-    EXPECT_EQ(missing.second, 0);
-    EXPECT_TRUE(missing.first == drawBlocks({""}).first);
-
-    writeDocument("</p><p> only the start of a page");
-    const auto unfinished = readPage(0);
-    const auto expected = drawBlocks({"only the start of a page "});
-    EXPECT_EQ(unfinished.second, expected.second);
-    EXPECT_TRUE(unfinished.first == expected.first);
-}
-
-TEST_F(PageDocument, LongTokensKeepTheirFirstSixtyThreeBytes) {
-    const std::string longToken(10000, 'x');
-    writeDocument("</p><p> " + longToken + " tail </p><p>");
-    const auto read = readPage(0);
-    const auto expected = drawBlocks({std::string(63, 'x') + " tail "});
-    EXPECT_EQ(read.second, expected.second);
-    EXPECT_TRUE(read.first == expected.first);
-}
-
-TEST_F(PageDocument, AnOverlongBlockKeepsTheWholeTokensThatFit) {
-    // 400 words of 4 letters and a blank: 2000 bytes, more than the 1839 the buffer holds.
+// 400 words of 4 letters and a blank: 2000 bytes, more than the 1839 the text buffer holds. The
+// block keeps the whole words that fit.
+std::pair<std::string, std::string> overlongBlock() {
     std::string document = "</p><p> ";
     std::string kept;
     for (int w = 0; w < 400; ++w) {
@@ -151,11 +68,59 @@ TEST_F(PageDocument, AnOverlongBlockKeepsTheWholeTokensThatFit) {
         document += word + " ";
         if (kept.size() + 5 <= 1839) kept += word + " ";
     }
-    writeDocument(document + "</p><p>");
-    const auto read = readPage(0);
-    const auto expected = drawBlocks({kept});
-    EXPECT_EQ(read.second, expected.second);
-    EXPECT_TRUE(read.first == expected.first);
+    return {document + "</p><p>", kept};
+}
+
+// Each case: a document (none: no file at all), the page and the style the reader starts from, and
+// the blocks it must draw. The reader's picture, cursor and final style must equal drawing those
+// blocks directly, each in the next style.
+TEST_F(PageDocument, DrawsThePagesParagraphBlockByBlock) {
+    const std::string pages =
+        "never shown </p><p> title words </p><p>\r\n index <br> entry\t</p><p> "
+        "<b> heading <b> body text <br> <br> more </p><p> </p><p> last page <b> </p><p>";
+    const std::string numbered = "first words </p><p> page zero </p><p> page one </p><p>";
+    const std::string styled = "</p><p> a <b> b <b> c <b> d </p><p>";
+    const std::string glued = "</p><p> word</p><p> <B> <br><br> <p> </p><p> next </p><p>";
+    const std::string unfinished = "</p><p> only the start of a page";
+    const std::string longToken = "</p><p> " + std::string(10000, 'x') + " tail </p><p>";
+    const auto [overlong, kept] = overlongBlock();
+    struct Case {
+        const char* what;
+        std::optional<std::string> document;
+        int32_t page;
+        uint8_t style;
+        std::vector<std::string> blocks;
+    };
+    const Case cases[] = {
+        {"the title page", pages, 0, 0, {"title words "}},
+        {"a line break", pages, 1, 0, {"index \r\nentry "}},
+        {"a leading <b>: an empty first block", pages, 2, 0, {"", "heading ", "body text \r\n\r\nmore "}},
+        {"two separators in a row: no text", pages, 3, 0, {""}},
+        {"a trailing <b>: an empty last block", pages, 4, 0, {"last page ", ""}},
+        {"past the last separator: the file ends", pages, 5, 0, {""}},
+        {"far past the last separator", pages, 40, 0, {""}},
+        // Counting separators up to the largest page number does not overflow.
+        {"the largest page number", numbered, INT32_MAX, 0, {""}},
+        {"the one below it", numbered, INT32_MAX - 1, 0, {""}},
+        {"a negative page reads from the start", numbered, -1, 0, {"first words "}},
+        {"the most negative page too", numbered, INT32_MIN, 0, {"first words "}},
+        {"styles run on modulo 8 from the caller's", styled, 0, 6, {"a ", "b ", "c ", "d "}},
+        {"markers glued to words are words", glued, 0, 0, {"word</p><p> <B> <br><br> <p> "}},
+        {"a missing document is an empty one", std::nullopt, 2, 0, {""}},
+        {"an unfinished document ends with the file", unfinished, 0, 0, {"only the start of a page "}},
+        {"a long token keeps its first 63 bytes", longToken, 0, 0, {std::string(63, 'x') + " tail "}},
+        {"an overlong block keeps the whole tokens that fit", overlong, 0, 0, {kept}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("0.htm");
+        if (c.document) writeDocument(*c.document);
+        const auto read = readPage(c.page, c.style);
+        const uint8_t finalStyle = presentation.blockStyle;
+        const auto expected = drawBlocks(c.blocks, c.style);
+        EXPECT_EQ(read.second, expected.second) << c.what;
+        EXPECT_TRUE(read.first == expected.first) << c.what;
+        EXPECT_EQ(finalStyle, uint8_t((c.style + c.blocks.size() - 1) & 7)) << c.what;
+    }
 }
 
 TEST_F(PageDocument, AnyBytesAreReadSafely) {
@@ -172,7 +137,8 @@ TEST_F(PageDocument, AnyBytesAreReadSafely) {
     }
     // Nothing was drawn past the picture (the sanitizer build checks every other access).
     const uint8_t* beyond = screen.FrameBuffer + PictureBytes;
-    EXPECT_EQ(std::count(beyond, static_cast<const uint8_t*>(std::end(screen.FrameBuffer)), uint8_t(0)), std::end(screen.FrameBuffer) - beyond);
+    EXPECT_EQ(std::count(beyond, static_cast<const uint8_t*>(std::end(screen.FrameBuffer)), uint8_t(0)),
+              std::end(screen.FrameBuffer) - beyond);
 }
 
 TEST_F(PageDocument, OurDocumentFitsEveryPageAndKeepsTheTitleAndIndexRowsFree) {

@@ -1,5 +1,7 @@
 // Whole-picture operations: the byte rules, the tinted copy, the wave, the relief map, highlight
 // bars, the random grey fill and picture files.
+#include "raster/picture_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +14,8 @@
 
 #include "fixmath/random.h"
 #include "fixmath/trig.h"
-#include "raster/picture_ops.h"
 #include "shell/screen.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -22,17 +24,6 @@ using Bytes = std::vector<uint8_t>;
 // Bytes past the end of a buffer that no operation may touch.
 constexpr size_t Guard = 4096;
 constexpr uint8_t GuardByte = 0xA5;
-
-// Deterministic 64-bit generator for random pictures.
-struct SplitMix {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-};
 
 // `size` random bytes followed by the guard.
 Bytes randomBytes(uint64_t seed, size_t size = PictureBytes) {
@@ -50,20 +41,11 @@ int64_t firstMismatch(const Bytes& a, const Bytes& b) {
 }
 
 bool guardIntact(const Bytes& bytes, size_t size) {
-    return std::all_of(bytes.begin() + ptrdiff_t(size), bytes.end(), [](uint8_t b) { return b == GuardByte; });
+    return std::all_of(bytes.begin() + ptrdiff_t(size), bytes.end(),
+                       [](uint8_t b) { return b == GuardByte; });
 }
 
 size_t pixelByte(int32_t x, int32_t y) { return (size_t(y) * PictureWidth + size_t(x)) * 3; }
-
-// Puts the shared generator into a chosen state for one test and gives the old state back after.
-class GeneratorAt {
-public:
-    explicit GeneratorAt(RandomState state) : saved_(randomState) { randomState = state; }
-    ~GeneratorAt() { randomState = saved_; }
-
-private:
-    RandomState saved_;
-};
 
 TEST(PictureBytes, FadeStep) {
     const struct {
@@ -81,14 +63,16 @@ TEST(PictureBytes, FadeStep) {
     for (int32_t step = 1; step < 31; ++step) fadeStep(picture.data());
     EXPECT_EQ(picture[n - 1], 7);
     fadeStep(picture.data());
-    EXPECT_TRUE(std::all_of(picture.begin(), picture.begin() + PictureBytes, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(picture.begin(), picture.begin() + PictureBytes, [](uint8_t b) { return b == 0; }));
 }
 
 TEST(PictureBytes, BlendToward) {
     const struct {
         uint8_t dst, src, expected;
     } cases[] = {
-        {0, 255, 3}, {255, 0, 251}, {100, 100, 100}, {0, 63, 0}, {0, 64, 1}, {254, 255, 254}, {200, 0, 196}, {64, 0, 63},
+        {0, 255, 3}, {255, 0, 251},   {100, 100, 100}, {0, 63, 0},
+        {0, 64, 1},  {254, 255, 254}, {200, 0, 196},   {64, 0, 63},
     };
     constexpr size_t n = std::size(cases);
     Bytes dst(PictureBytes + Guard, GuardByte), src = dst, expected = dst;
@@ -176,8 +160,9 @@ TEST(TintedCopy, MatchesTheRuleOnARandomPicture) {
     const Bytes src = randomBytes(8);
     const struct {
         int32_t c, d, e;
-    } cases[] = {{0, 128, 128}, {17, 99, 128}, {64, 64, 96}, {100, 128, 40}, {128, 1, 128}, {127, 128, 127},
-                 {3, 0, 77},    {0, 200, 128}, {129, 128, 128}, {-1, 128, 128}, {300, 50, 250}};
+    } cases[] = {{0, 128, 128},   {17, 99, 128},   {64, 64, 96},  {100, 128, 40},
+                 {128, 1, 128},   {127, 128, 127}, {3, 0, 77},    {0, 200, 128},
+                 {129, 128, 128}, {-1, 128, 128},  {300, 50, 250}};
     for (const auto& c : cases) {
         Bytes dst(PictureBytes + Guard, GuardByte), expected = dst;
         for (size_t k = 0; k < PicturePixels; ++k) {
@@ -230,7 +215,8 @@ Bytes waveReference(const Bytes& src, int32_t amplitude, int32_t phase) {
     for (int32_t i = 0; i < PictureHeight; ++i)
         for (int32_t j = 0; j < PictureWidth; ++j) {
             const int32_t s = int32_t(int64_t(sin1024(4 * phase + 2 * i + 2 * j)) * amplitude >> 21);
-            const int32_t sx = std::clamp(j + s, 0, PictureWidth - 1), sy = std::clamp(i + s, 0, PictureHeight - 1);
+            const int32_t sx = std::clamp(j + s, 0, PictureWidth - 1),
+                          sy = std::clamp(i + s, 0, PictureHeight - 1);
             for (size_t b = 0; b < 3; ++b) dst[pixelByte(j, i) + b] = src[pixelByte(sx, sy) + b];
         }
     return dst;
@@ -249,9 +235,8 @@ TEST(WaveWarp, MatchesThePixelRule) {
     const Bytes src = randomBytes(3);
     const struct {
         int32_t amplitude, phase;
-    } cases[] = {{1, 0},     {31, 5},    {32, 64},    {100, 128},  {255, 200},
-                 {256, 0},   {256, 64},  {256, 191},  {256, 255},  {-256, 33},
-                 {4096, 17}, {2048, 99}, {-4096, 250}};
+    } cases[] = {{1, 0},     {31, 5},    {32, 64},   {100, 128}, {255, 200}, {256, 0},    {256, 64},
+                 {256, 191}, {256, 255}, {-256, 33}, {4096, 17}, {2048, 99}, {-4096, 250}};
     for (const auto& c : cases) {
         Bytes dst(PictureBytes + Guard, GuardByte);
         waveWarp(dst.data(), src.data(), c.amplitude, c.phase);
@@ -295,12 +280,12 @@ TEST(WaveWarp, FullAmplitudeMovesAtMostEightPixelsAlongTheDiagonal) {
     const struct {
         int32_t amplitude, phase, j, i, sx, sy;
     } cases[] = {
-        {256, 64, 0, 0, 8, 8},         // angle 256
-        {256, 92, 100, 100, 92, 92},   // angle 768
-        {256, 1, 638, 0, 639, 8},      // angle 1280: x clamps at the right edge
-        {256, 208, 1, 479, 0, 471},    // angle 1792: x clamps at the left edge
-        {256, 17, 639, 479, 639, 479}, // both clamp at the top right
-        {1, 192, 5, 5, 4, 4},          // -65536 * 1 >> 21 rounds down to -1
+        {256, 64, 0, 0, 8, 8},          // angle 256
+        {256, 92, 100, 100, 92, 92},    // angle 768
+        {256, 1, 638, 0, 639, 8},       // angle 1280: x clamps at the right edge
+        {256, 208, 1, 479, 0, 471},     // angle 1792: x clamps at the left edge
+        {256, 17, 639, 479, 639, 479},  // both clamp at the top right
+        {1, 192, 5, 5, 4, 4},           // -65536 * 1 >> 21 rounds down to -1
     };
     for (const auto& c : cases) {
         Bytes dst(PictureBytes + Guard, GuardByte);
@@ -326,21 +311,21 @@ TEST(ReliefMap, UniformBlueGives0x88FromPixel641) {
 
 TEST(ReliefMap, StepsToTheLeftAndBelow) {
     const struct {
-        int32_t x, y;           // the pixel whose entry is checked
+        int32_t x, y;  // the pixel whose entry is checked
         uint8_t left, below, here;
         uint8_t expected;
     } cases[] = {
         {5, 5, 77, 77, 77, 0x88},
-        {5, 5, 84, 77, 77, 0x8F},  // +7 to the left: the largest step that fits four bits
-        {5, 5, 85, 77, 77, 0x90},  // +8: dx = 16 carries into the upper half
-        {5, 5, 69, 77, 77, 0x80},  // -8: dx = 0
-        {5, 5, 68, 77, 77, 0xFF},  // -9: dx = 255 fills both halves
-        {5, 5, 77, 84, 77, 0xF8},  // +7 below: dy = 15
-        {5, 5, 77, 85, 77, 0x08},  // +8 below: dy = 16 leaves the byte
-        {5, 5, 77, 68, 77, 0xF8},  // -9 below: dy = -1
-        {5, 5, 255, 0, 0, 0x87},   // dx = 263 wraps to 7
-        {5, 5, 0, 0, 255, 0x99},   // dx = -247 wraps to 9, dy * 16 = -3952 leaves 0x90
-        {0, 3, 85, 77, 77, 0x90},  // column 0: the left neighbour is the last pixel of the row below
+        {5, 5, 84, 77, 77, 0x8F},      // +7 to the left: the largest step that fits four bits
+        {5, 5, 85, 77, 77, 0x90},      // +8: dx = 16 carries into the upper half
+        {5, 5, 69, 77, 77, 0x80},      // -8: dx = 0
+        {5, 5, 68, 77, 77, 0xFF},      // -9: dx = 255 fills both halves
+        {5, 5, 77, 84, 77, 0xF8},      // +7 below: dy = 15
+        {5, 5, 77, 85, 77, 0x08},      // +8 below: dy = 16 leaves the byte
+        {5, 5, 77, 68, 77, 0xF8},      // -9 below: dy = -1
+        {5, 5, 255, 0, 0, 0x87},       // dx = 263 wraps to 7
+        {5, 5, 0, 0, 255, 0x99},       // dx = -247 wraps to 9, dy * 16 = -3952 leaves 0x90
+        {0, 3, 85, 77, 77, 0x90},      // column 0: the left neighbour is the last pixel of the row below
         {639, 479, 85, 77, 77, 0x90},  // the last pixel
         {1, 1, 85, 77, 77, 0x90},      // the first pixel written
     };
@@ -353,7 +338,7 @@ TEST(ReliefMap, StepsToTheLeftAndBelow) {
         Bytes map(PicturePixels, 0);
         reliefMap(map.data(), frame.data());
         EXPECT_EQ(int(map[k]), int(c.expected)) << "pixel " << c.x << "," << c.y << " left " << int(c.left)
-                                                 << " below " << int(c.below) << " here " << int(c.here);
+                                                << " below " << int(c.below) << " here " << int(c.here);
     }
 }
 
@@ -365,12 +350,12 @@ TEST(HighlightBar, RectangleAndClipping) {
         int32_t x0, y0, x1, y1;  // the painted pixels, x0 <= x < x1, y0 <= y < y1
     } cases[] = {
         {4, 2, 10, 10, 8, 9, 12, 11},
-        {5, 3, 10, 10, 8, 9, 13, 12},      // odd sizes: the centre rounds toward the low side
+        {5, 3, 10, 10, 8, 9, 13, 12},  // odd sizes: the centre rounds toward the low side
         {1, 1, 300, 200, 300, 200, 301, 201},
-        {4, 2, 0, 0, 0, 0, 2, 1},          // over the left and bottom edges: nothing wraps to row 479
+        {4, 2, 0, 0, 0, 0, 2, 1},              // over the left and bottom edges: nothing wraps to row 479
         {6, 4, 638, 479, 635, 477, 640, 480},  // over the right and top edges
         {640, 480, 320, 240, 0, 0, 640, 480},
-        {4, 2, 700, 10, 0, 0, 0, 0},       // off the picture
+        {4, 2, 700, 10, 0, 0, 0, 0},  // off the picture
         {4, 2, -10, 10, 0, 0, 0, 0},
         {4, 2, 10, 490, 0, 0, 0, 0},
         {0, 5, 10, 10, 0, 0, 0, 0},
@@ -391,7 +376,8 @@ TEST(HighlightBar, RectangleAndClipping) {
             }
         highlightBar(frame.data(), map.data(), c.w, c.h, c.cx, c.cy, 9, 1, 2, 3);
         EXPECT_EQ(firstMismatch(map, mapExpected), -1) << c.w << "x" << c.h << " at " << c.cx << "," << c.cy;
-        EXPECT_EQ(firstMismatch(frame, frameExpected), -1) << c.w << "x" << c.h << " at " << c.cx << "," << c.cy;
+        EXPECT_EQ(firstMismatch(frame, frameExpected), -1)
+            << c.w << "x" << c.h << " at " << c.cx << "," << c.cy;
     }
 }
 
@@ -400,7 +386,7 @@ TEST(HighlightBar, PaintsOnlyWhereItsPriorityIsHigher) {
         uint8_t held, p;
         bool paints;
     } cases[] = {
-        {255, 255, false}, {0, 0, false},   {10, 11, true},  {11, 10, false},
+        {255, 255, false}, {0, 0, false},    {10, 11, true},    {11, 10, false},
         {200, 255, true},  {127, 128, true}, {128, 127, false}, {0, 1, true},
     };
     for (const auto& c : cases) {
@@ -421,8 +407,8 @@ TEST(HighlightBar, FirstOfDecreasingPrioritiesWinsTheOverlap) {
     const struct {
         int32_t x;
         uint8_t blue, red, priority;
-    } expected[] = {{94, 0, 0, 0}, {95, 255, 0, 9}, {103, 255, 0, 9}, {104, 255, 0, 9}, {105, 0, 255, 5},
-                    {112, 0, 255, 5}, {113, 0, 0, 0}};
+    } expected[] = {{94, 0, 0, 0},    {95, 255, 0, 9},  {103, 255, 0, 9}, {104, 255, 0, 9},
+                    {105, 0, 255, 5}, {112, 0, 255, 5}, {113, 0, 0, 0}};
     for (const auto& e : expected)
         for (int32_t y : {99, 100}) {
             const size_t k = size_t(y) * PictureWidth + size_t(e.x);
@@ -447,7 +433,8 @@ TEST(RandomGreyFill, DrawsOneGeneratorByteAPixelInBufferOrder) {
         Bytes picture(5 * 2 * 3 + Guard, GuardByte);
         randomGreyFill(picture.data(), 5, 2, c.m);  // rows of 15 bytes
         for (size_t k = 0; k < 10; ++k)
-            for (size_t b = 0; b < 3; ++b) EXPECT_EQ(picture[k * 3 + b], c.levels[k]) << "m " << c.m << " pixel " << k;
+            for (size_t b = 0; b < 3; ++b)
+                EXPECT_EQ(picture[k * 3 + b], c.levels[k]) << "m " << c.m << " pixel " << k;
         EXPECT_TRUE(guardIntact(picture, 30)) << "m " << c.m;
         EXPECT_EQ(randomState.counter, 10u) << "m " << c.m;
     }
@@ -475,18 +462,7 @@ TEST(RandomGreyFill, ModulusThreeGivesGreyLevelsZeroToTwo) {
 
 // Runs a test inside a fresh temporary directory, the working directory the pictures are read from.
 class LoadPicture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vortane-pictures-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
+  protected:
     static void writeFile(const char* name, const Bytes& bytes) {
         std::FILE* file = std::fopen(name, "wb");
         ASSERT_NE(file, nullptr);
@@ -494,8 +470,8 @@ protected:
         std::fclose(file);
     }
 
-private:
-    std::filesystem::path previous_, directory_;
+  private:
+    const WorkingFolder folder_{"vortane-pictures"};
 };
 
 TEST_F(LoadPicture, MissingShortAndLongFiles) {

@@ -1,23 +1,15 @@
 // The shared random generator, the base permutation and fresh gradient tables.
+#include "fixmath/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 
 #include "fixmath/permutation.h"
-#include "fixmath/random.h"
+#include "tests/support/test_support.h"
 
 namespace {
-
-// Puts the shared generator into a chosen state for one test and gives the old state back after.
-class GeneratorAt {
-public:
-    explicit GeneratorAt(RandomState state) : saved_(randomState) { randomState = state; }
-    ~GeneratorAt() { randomState = saved_; }
-
-private:
-    RandomState saved_;
-};
 
 TEST(RandomGenerator, FirstBytesFromTheStartState) {
     GeneratorAt start({0, 0});

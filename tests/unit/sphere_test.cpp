@@ -1,5 +1,7 @@
 // The landscape's ball: where it sits on screen, what it leaves alone, how it is lit, the drawing
 // against its per-pixel formula written out in 64-bit arithmetic, and the noise texture.
+#include "landscape/sphere.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +16,8 @@
 #include "fixmath/permutation.h"
 #include "fixmath/random.h"
 #include "fixmath/trig.h"
-#include "landscape/sphere.h"
 #include "shell/screen.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -60,7 +62,9 @@ struct Picture {
                 p[0] = 17, p[1] = 91, p[2] = uint8_t(3 * column + row);
             }
     }
-    uint8_t* pixel(int32_t column, int32_t row) { return bytes.data() + (size_t(row) * PictureWidth + size_t(column)) * 3; }
+    uint8_t* pixel(int32_t column, int32_t row) {
+        return bytes.data() + (size_t(row) * PictureWidth + size_t(column)) * 3;
+    }
     const uint8_t* pixel(int32_t column, int32_t row) const {
         return bytes.data() + (size_t(row) * PictureWidth + size_t(column)) * 3;
     }
@@ -68,8 +72,8 @@ struct Picture {
         const uint8_t* p = pixel(column, row);
         return p[0] != 17 || p[1] != 91 || p[2] != uint8_t(3 * column + row);
     }
-    void draw(const Vec& centre, int32_t radius, const Vec& light, SphereTextureFunction texture, const void* data,
-              int32_t user) {
+    void draw(const Vec& centre, int32_t radius, const Vec& light, SphereTextureFunction texture,
+              const void* data, int32_t user) {
         drawSphere(bytes.data(), centre.v, radius, light.v, texture, data, user);
     }
 };
@@ -99,8 +103,8 @@ struct Box {
 Box boxRule(const Vec& c, int64_t r) {
     const int64_t cx = c.v[0], cy = c.v[1], cz = c.v[2], e = r >> 3;
     const int64_t rx = cx >= 0 ? r : -r, ry = cy >= 0 ? r : -r;
-    return {((cx - e - r) * 320) / (cz + rx), ((cx + e + r) * 320) / (cz - rx), ((cy - e - r) * 320) / (cz + ry),
-            ((cy + e + r) * 320) / (cz - ry)};
+    return {((cx - e - r) * 320) / (cz + rx), ((cx + e + r) * 320) / (cz - rx),
+            ((cy - e - r) * 320) / (cz + ry), ((cy + e + r) * 320) / (cz - ry)};
 }
 
 struct PixelRule {
@@ -109,8 +113,8 @@ struct PixelRule {
     bool inRange = true;  // every intermediate fits the 32-bit type the drawing keeps it in
 };
 
-PixelRule pixelRule(const Vec& c, int64_t r, const Vec& light, SphereTextureFunction texture, const void* data,
-                    int32_t user, int64_t x, int64_t y) {
+PixelRule pixelRule(const Vec& c, int64_t r, const Vec& light, SphereTextureFunction texture,
+                    const void* data, int32_t user, int64_t x, int64_t y) {
     PixelRule out;
     auto fits = [&out](int64_t value) {
         if (value < INT32_MIN || value > INT32_MAX) out.inRange = false;
@@ -122,7 +126,9 @@ PixelRule pixelRule(const Vec& c, int64_t r, const Vec& light, SphereTextureFunc
     const int64_t l = isqrt(uint32_t(argument));
     const int64_t inv = (int64_t(1) << 31) / l;
     const int64_t u[3] = {fits(inv * x), fits(inv * y), fits(inv * 320)};
-    const int64_t b = fits(fits(fits((cy >> 5) * (u[1] >> 9)) + fits((cz >> 5) * (u[2] >> 9))) + fits((cx >> 5) * (u[0] >> 9))) >> 15;
+    const int64_t b = fits(fits(fits((cy >> 5) * (u[1] >> 9)) + fits((cz >> 5) * (u[2] >> 9))) +
+                           fits((cx >> 5) * (u[0] >> 9))) >>
+                      15;
     out.disc = fits(fits(fits(fits(fits(b * b) - fits((cy / 32) * (cy / 32))) - fits((cx / 32) * (cx / 32))) -
                          fits((cz / 32) * (cz / 32))) +
                     fits((r >> 5) * (r >> 5)));
@@ -136,14 +142,16 @@ PixelRule pixelRule(const Vec& c, int64_t r, const Vec& light, SphereTextureFunc
         v[i] = fits(fits(8 * int64_t(light.v[i])) - h[i]);
     }
     const int64_t q = fits(fits(fits((v[0] >> 12) * (v[0] >> 12)) + fits((v[1] >> 12) * (v[1] >> 12))) +
-                           fits((v[2] >> 12) * (v[2] >> 12))) >> 6;
+                           fits((v[2] >> 12) * (v[2] >> 12))) >>
+                      6;
     const int64_t dot = fits(fits(fits((v[2] >> 10) * (n[2] >> 10)) + fits((v[1] >> 10) * (n[1] >> 10))) +
                              fits((v[0] >> 10) * (n[0] >> 10)));
     int64_t diffuse = dot / (isqrt(uint32_t(q)) + q + 1);
     if (diffuse < 0) diffuse = 0;
     const int64_t t = texture(int32_t(h[0]), int32_t(h[1]), int32_t(h[2]), data, user);
     const int64_t d2 = fits(diffuse * diffuse), d3 = fits(d2 * diffuse);
-    out.value = fits(fits((fits(t * fits(diffuse + 128)) >> 12) + (fits(d3 * diffuse) >> 21)) + (d3 >> 15) + (d2 >> 9));
+    out.value = fits(fits((fits(t * fits(diffuse + 128)) >> 12) + (fits(d3 * diffuse) >> 21)) + (d3 >> 15) +
+                     (d2 >> 9));
     if (out.value > 255) out.value = 255;
     if (out.value < 0) out.inRange = false;
     return out;
@@ -238,7 +246,8 @@ TEST(SphereDraw, LeavesEveryPixelOffTheBallUnchanged) {
         const Box box = boxRule(centre, BallRadius);
         // The box's corners lie outside the outline.
         for (int64_t x : {box.xmin, box.xmax})
-            for (int64_t y : {box.ymin, box.ymax}) EXPECT_FALSE(picture.changed(int32_t(320 + x), int32_t(240 + y)));
+            for (int64_t y : {box.ymin, box.ymax})
+                EXPECT_FALSE(picture.changed(int32_t(320 + x), int32_t(240 + y)));
         // What changed is grey and fills one disc: each row one unbroken run, about pi 32.5^2 pixels.
         int32_t count = 0;
         for (int32_t row = 0; row < PictureHeight; ++row) {
@@ -299,7 +308,8 @@ TEST(SphereDraw, ConstantTextureIsBrightestTowardTheLight) {
                 if (picture.changed(column, row) && picture.pixel(column, row)[0] == brightest)
                     sumX += column, sumY += row, ++count;
         double toLight[3], length = 0;
-        for (int i = 0; i < 3; ++i) toLight[i] = double(k.light.v[i]) - centre.v[i], length += toLight[i] * toLight[i];
+        for (int i = 0; i < 3; ++i)
+            toLight[i] = double(k.light.v[i]) - centre.v[i], length += toLight[i] * toLight[i];
         length = std::sqrt(length);
         double nearest[3];
         for (int i = 0; i < 3; ++i) nearest[i] = centre.v[i] + BallRadius * toLight[i] / length;
@@ -317,10 +327,11 @@ TEST(SphereDraw, ConstantTextureIsBrightestTowardTheLight) {
 TEST(SphereDraw, MatchesTheFormulaPixelForPixel) {
     const PermutationTable table = stirredTable(77);
     int32_t drawn = 0;
-    auto compare = [&](const Vec& centre, int32_t radius, const Vec& light, SphereTextureFunction texture, int32_t user) {
-        SCOPED_TRACE(testing::Message() << "centre " << centre.v[0] << " " << centre.v[1] << " " << centre.v[2] << " radius "
-                                        << radius << " light " << light.v[0] << " " << light.v[1] << " " << light.v[2]
-                                        << " user " << user);
+    auto compare = [&](const Vec& centre, int32_t radius, const Vec& light, SphereTextureFunction texture,
+                       int32_t user) {
+        SCOPED_TRACE(testing::Message() << "centre " << centre.v[0] << " " << centre.v[1] << " "
+                                        << centre.v[2] << " radius " << radius << " light " << light.v[0]
+                                        << " " << light.v[1] << " " << light.v[2] << " user " << user);
         Picture drawing, rule;
         drawing.draw(centre, radius, light, texture, &table, user);
         // Only a formula that stayed in range is a fair reference; for the landscape that is the claim.
@@ -332,7 +343,8 @@ TEST(SphereDraw, MatchesTheFormulaPixelForPixel) {
     // the top of a jump, under several headings.
     for (int32_t frame : {0, 17, 64, 100, 128, 171, 200, 256, 1000, 123457, INT32_MAX - 3})
         for (int32_t u : {0, 1000 * 4096, HighestJump})
-            for (int32_t heading : {0, 300, 700}) compare(landscapeCentre(frame, u), BallRadius, landscapeLight(heading), sphereTexture, frame);
+            for (int32_t heading : {0, 300, 700})
+                compare(landscapeCentre(frame, u), BallRadius, landscapeLight(heading), sphereTexture, frame);
     // Other balls: small and far, large and near, off to a corner, lit from below and behind.
     compare({{-30000, 20000, 600000}}, 9000, landscapeLight(0), hitPointTexture, 0);
     compare({{50000, -40000, 400000}}, 150000, {{0, -3000000, 2000000}}, hitPointTexture, 0);
@@ -359,7 +371,8 @@ TEST(SphereDraw, GrazingRayHitsTheNearestPointOfTheRay) {
             const Box box = boxRule(centre, radius);
             if (x < box.xmin || x > box.xmax) continue;
             found = true;
-            SCOPED_TRACE(testing::Message() << "centre x " << centre.v[0] << " radius " << radius << " column " << 320 + x);
+            SCOPED_TRACE(testing::Message()
+                         << "centre x " << centre.v[0] << " radius " << radius << " column " << 320 + x);
             const PixelRule grazing = pixelRule(centre, radius, light, hitPointTexture, nullptr, 0, x, 0);
             ASSERT_TRUE(grazing.hit);
             ASSERT_EQ(grazing.disc, 0);
@@ -384,21 +397,23 @@ TEST(SphereDraw, ClipsItsBoxToTheWindow) {
     };
     // The first three balls are centred on the window's edge, half of each outside.
     const Case cases[] = {
-        {{{500000, 100000, 500000}}, 50000, true, true},     // on the right edge
-        {{{-100000, -375000, 500000}}, 50000, true, true},   // on the bottom edge
-        {{{-500000, 375000, 500000}}, 50000, true, true},    // on the top left corner
-        {{{-1, -1, 200001}}, 200000, false, true},           // at the eye: off the left and bottom
-        {{{0, 0, 106496}}, BallRadius, true, false},         // not in front of the eye
+        {{{500000, 100000, 500000}}, 50000, true, true},    // on the right edge
+        {{{-100000, -375000, 500000}}, 50000, true, true},  // on the bottom edge
+        {{{-500000, 375000, 500000}}, 50000, true, true},   // on the top left corner
+        {{{-1, -1, 200001}}, 200000, false, true},          // at the eye: off the left and bottom
+        {{{0, 0, 106496}}, BallRadius, true, false},        // not in front of the eye
         {{{0, 0, 5000000}}, 5000001, true, false},
     };
     const Vec light = landscapeLight(300);
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.centre.v[0] << " " << k.centre.v[1] << " " << k.centre.v[2] << " r " << k.radius);
+        SCOPED_TRACE(testing::Message()
+                     << k.centre.v[0] << " " << k.centre.v[1] << " " << k.centre.v[2] << " r " << k.radius);
         Picture picture;
         std::vector<uint8_t> guarded(Guard + PictureBytes + Guard, 0xA5);
         std::copy(picture.bytes.begin(), picture.bytes.end(), guarded.begin() + Guard);
         drawSphere(guarded.data() + Guard, k.centre.v, k.radius, light.v, hitPointTexture, nullptr, 0);
-        EXPECT_TRUE(std::all_of(guarded.begin(), guarded.begin() + Guard, [](uint8_t b) { return b == 0xA5; }));
+        EXPECT_TRUE(
+            std::all_of(guarded.begin(), guarded.begin() + Guard, [](uint8_t b) { return b == 0xA5; }));
         EXPECT_TRUE(std::all_of(guarded.end() - Guard, guarded.end(), [](uint8_t b) { return b == 0xA5; }));
         Picture drawing;
         std::copy(guarded.begin() + Guard, guarded.end() - Guard, drawing.bytes.begin());
@@ -412,20 +427,11 @@ TEST(SphereDraw, ClipsItsBoxToTheWindow) {
 
 TEST(SphereTexture, IsTheNoiseSlidingSixteenUnitsAFrame) {
     const PermutationTable table = stirredTable(25);
-    struct SplitMix {
-        uint64_t state;
-        uint64_t next() {
-            uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            return z ^ (z >> 31);
-        }
-        int32_t any() { return int32_t(uint32_t(next())); }
-    } random{5};
+    SplitMix random{5};
     int32_t lowest = INT32_MAX, highest = INT32_MIN;
     for (int32_t i = 0; i < 20000; ++i) {
-        const int32_t x = random.any(), y = random.any(), z = random.any();
-        const int32_t user = i % 3 == 0 ? INT32_MAX - int32_t(random.next() % 4) : random.any();
+        const int32_t x = random.any32(), y = random.any32(), z = random.any32();
+        const int32_t user = i % 3 == 0 ? INT32_MAX - int32_t(random.next() % 4) : random.any32();
         const int32_t t = sphereTexture(x, y, z, &table, user);
         lowest = std::min(lowest, t), highest = std::max(highest, t);
         // 2-D noise at ((x + 32768 user) mod 2^32) / 2048, y / 2048; z plays no part.
@@ -433,12 +439,14 @@ TEST(SphereTexture, IsTheNoiseSlidingSixteenUnitsAFrame) {
         ASSERT_EQ(t, (noise2(table, int32_t(slid >> 11), y >> 11, 255, 255) >> 3) + 4608);
         ASSERT_EQ(t, sphereTexture(x, y, ~z, &table, user));
         // One frame later the same pattern sits 32768 eighths further along x, wrapping at 2^32.
-        ASSERT_EQ(sphereTexture(int32_t(uint32_t(x) + 32768u), y, z, &table, user), sphereTexture(x, y, z, &table, int32_t(uint32_t(user) + 1u)));
+        ASSERT_EQ(sphereTexture(int32_t(uint32_t(x) + 32768u), y, z, &table, user),
+                  sphereTexture(x, y, z, &table, int32_t(uint32_t(user) + 1u)));
     }
     EXPECT_GE(lowest, 3936);
     EXPECT_LE(highest, 5280);
     // On the lattice (multiples of 2^19 eighths) the noise is 0.
-    for (int32_t k : {-5, 0, 3, 1000}) EXPECT_EQ(sphereTexture(k * 524288, -k * 524288, 7, &table, 16 * k), 4608);
+    for (int32_t k : {-5, 0, 3, 1000})
+        EXPECT_EQ(sphereTexture(k * 524288, -k * 524288, 7, &table, 16 * k), 4608);
 }
 
 }  // namespace
