@@ -7,8 +7,8 @@
 #include "fixmath/permutation.h"
 
 struct NoiseCreature {
-    int32_t baseShape[112];  // 56 control points as (x, y); point k at values 2k, 2k + 1
-    int32_t shape[112];      // what is drawn; the animated coordinates are rebuilt every frame
+    int32_t baseShape[112];         // 56 control points as (x, y); point k at values 2k, 2k + 1
+    int32_t shape[112];             // what is drawn; the animated coordinates are rebuilt every frame
     PermutationTable gestureTable;  // the animation's noise; never stirred
     int32_t clock;                  // frames animated
     int32_t originX;
@@ -30,8 +30,14 @@ struct CreatureGroup {
     int32_t offsetY;
 };
 
-enum CreatureGroupIndex : int32_t { CreatureMouth, CreatureLeftEye, CreatureRightEye, CreatureLeftBrow,
-                                    CreatureRightBrow, CreatureHead };
+enum CreatureGroupIndex : int32_t {
+    CreatureMouth,
+    CreatureLeftEye,
+    CreatureRightEye,
+    CreatureLeftBrow,
+    CreatureRightBrow,
+    CreatureHead
+};
 
 inline constexpr CreatureGroup CreatureGroups[6] = {
     {0, 8, 63, 30},     // mouth

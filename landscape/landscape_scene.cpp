@@ -31,7 +31,8 @@ void readControls(LandscapeScene& s, uint32_t w) {
 
 void move(LandscapeScene& s, int32_t o, int32_t t) {
     // A released turn key lets the view turn on by 14, 13, ..., 1 units.
-    if (s.turnRate != 0) s.turnRate = (s.turnRate & 512) ? (s.turnRate + 1) & 1023 : (s.turnRate + 1023) & 1023;
+    if (s.turnRate != 0)
+        s.turnRate = (s.turnRate & 512) ? (s.turnRate + 1) & 1023 : (s.turnRate + 1023) & 1023;
     s.heading = (s.heading + s.turnRate) & 1023;
     if (s.speed != 0) {
         s.speed += s.speed < 0 ? 1 : -1;
@@ -84,7 +85,8 @@ void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
     s.sphereLight[0] = 8 * o;
     s.sphereLight[1] = 1572864;
     s.sphereLight[2] = 8 * t;
-    drawSphere(s.target, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture, &s.waveTable, s.frameCount);
+    drawSphere(s.target, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture, &s.waveTable,
+               s.frameCount);
 }
 
 }  // namespace

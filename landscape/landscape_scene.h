@@ -8,16 +8,16 @@
 #include "landscape/sky.h"
 
 struct LandscapeScene {
-    int32_t turnRate;   // heading change per frame, modulo 1024 (16 one way, 1008 the other)
-    int32_t heading;    // view direction, 0..1023
-    int32_t speed;      // forward speed, -24..24
-    int32_t climbRate;  // vertical velocity of the camera
-    int32_t climbAccel; // -32 during a jump, else 0
-    int32_t posX;       // camera x, 1/256 march unit
-    int32_t posY;       // camera y, 1/256 march unit
-    int32_t height;     // camera height above its resting level, >= 0
-    int32_t frameCount; // scene frames rendered; drives all animation
-    uint8_t* target;    // the FrameBuffer
+    int32_t turnRate;            // heading change per frame, modulo 1024 (16 one way, 1008 the other)
+    int32_t heading;             // view direction, 0..1023
+    int32_t speed;               // forward speed, -24..24
+    int32_t climbRate;           // vertical velocity of the camera
+    int32_t climbAccel;          // -32 during a jump, else 0
+    int32_t posX;                // camera x, 1/256 march unit
+    int32_t posY;                // camera y, 1/256 march unit
+    int32_t height;              // camera height above its resting level, >= 0
+    int32_t frameCount;          // scene frames rendered; drives all animation
+    uint8_t* target;             // the FrameBuffer
     PermutationTable waveTable;  // sea, sand texture, clouds; stirred every frame
     PermutationTable landTable;  // island relief and mountains; never stirred
     uint8_t twoView;             // 0: one full-width view, 1: the side-by-side stereo pair

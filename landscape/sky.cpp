@@ -55,16 +55,16 @@ int32_t noiseTop(const PermutationTable& t, int32_t x, int32_t y, int32_t shift)
     return absInt(noise2(t, x, y, 255, 255) >> shift);
 }
 
-[[gnu::always_inline]] inline void paintSkyLayers(const LandscapeScene& s, const SkyRows& rows, int32_t column,
-                                                  int32_t k, int32_t g, int32_t top) {
+[[gnu::always_inline]] inline void paintSkyLayers(const LandscapeScene& s, const SkyRows& rows,
+                                                  int32_t column, int32_t k, int32_t g, int32_t top) {
     const int32_t f = s.frameCount, h = s.heading;
     const int32_t pos = (k - (h >> 1) - 2 * h + PanoramaColumns) % PanoramaColumns;
     const int32_t w = sin1024((pos >> 2) - 64) >> 9;
     const PermutationTable& land = s.landTable;
-    const int32_t t1 = FarRangeRow - g + w + noiseTop(land, 8 * pos, 128, 9) + noiseTop(land, 4 * pos, 128, 8) +
-                       noiseTop(land, 2 * pos, 128, 7);
-    const int32_t t2 = NearRangeRow - g + w + noiseTop(land, 2 * pos, 394, 6) + noiseTop(land, 4 * pos, 394, 7) +
-                       noiseTop(land, pos, 394, 5);
+    const int32_t t1 = FarRangeRow - g + w + noiseTop(land, 8 * pos, 128, 9) +
+                       noiseTop(land, 4 * pos, 128, 8) + noiseTop(land, 2 * pos, 128, 7);
+    const int32_t t2 = NearRangeRow - g + w + noiseTop(land, 2 * pos, 394, 6) +
+                       noiseTop(land, 4 * pos, 394, 7) + noiseTop(land, pos, 394, 5);
     const int32_t mountainNoiseX = wrapMul(2, wrapAdd(pos, wrapMul(4, f)));
     const auto& bp = BasePermutation;
     SkyColumn sky{s, column, top};
@@ -159,7 +159,8 @@ void makeSkyRows(SkyRows& rows, int32_t f, int32_t g) {
     }
 }
 
-void paintSky(const LandscapeScene& s, const SkyRows& rows, int32_t column, int32_t k, int32_t g, int32_t top) {
+void paintSky(const LandscapeScene& s, const SkyRows& rows, int32_t column, int32_t k, int32_t g,
+              int32_t top) {
 #if VORTANE_AVX2
     if (avx2PathsOn()) return wideSky(s, rows, column, k, g, top);
 #endif

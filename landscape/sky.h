@@ -13,7 +13,8 @@ struct LandscapeScene;
 struct SkyRows {
     uint8_t gradientGreen[columns::LastRow + 1], gradientRed[columns::LastRow + 1];
     int16_t cloudAlong[columns::LastRow + 1];  // the ripple's second sine, sin1024(8z - 32F) >> 8
-    int16_t cloudBase[columns::LastRow + 1];   // the clouds' level: from the fade curve, or 170 for the top clouds
+    int16_t
+        cloudBase[columns::LastRow + 1];  // the clouds' level: from the fade curve, or 170 for the top clouds
     // The y fade weights of the mountains' noise (y = 4 q) and the clouds' (y = 2 (q + 1)), q = g + row.
     int32_t mountainFade[columns::LastRow + 1], cloudFade[columns::LastRow + 1];
 };
@@ -23,4 +24,5 @@ void makeSkyRows(SkyRows& rows, int32_t f, int32_t g);
 
 // Paints column `column` from row top + 1 to the picture's last painted row; k is the column's index
 // within its view pass.
-void paintSky(const LandscapeScene& s, const SkyRows& rows, int32_t column, int32_t k, int32_t g, int32_t top);
+void paintSky(const LandscapeScene& s, const SkyRows& rows, int32_t column, int32_t k, int32_t g,
+              int32_t top);

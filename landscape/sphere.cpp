@@ -61,11 +61,11 @@ uint64_t sqrt64(uint64_t n) {
 
 // What stays fixed over one ball.
 struct Ball {
-    int32_t xmin, xmax, ymin, ymax;    // screen box offsets, clipped to the window
-    uint32_t ocx, ocy, ocz;            // centre >> 5, for b
-    uint32_t k;                        // (cy/32)^2 + (cx/32)^2 + (cz/32)^2 - (r>>5)^2, for disc
-    uint32_t ex, ey, ez;               // 8 * centre, for the normal
-    uint32_t lx, ly, lz;               // 8 * light, for the light vector
+    int32_t xmin, xmax, ymin, ymax;  // screen box offsets, clipped to the window
+    uint32_t ocx, ocy, ocz;          // centre >> 5, for b
+    uint32_t k;                      // (cy/32)^2 + (cx/32)^2 + (cz/32)^2 - (r>>5)^2, for disc
+    uint32_t ex, ey, ez;             // 8 * centre, for the normal
+    uint32_t lx, ly, lz;             // 8 * light, for the light vector
     // Candidate span per row: a ray can only hit where (P + w1)^2 > w^2 S, with P = centre>>5 . (x, y,
     // 320) and S = x^2 + y^2 + 102400 (see candidateSpan). narrow = 0: every pixel of the box is tried.
     bool narrow;
@@ -152,8 +152,9 @@ void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture) {
             const int32_t ux = int32_t(inv * uint32_t(x)), uy = int32_t(inv * uint32_t(y));
             const int32_t uz = int32_t(inv * 320u);
             // Distance to the point nearest the centre, and whether the ray comes within r of it.
-            const int32_t b =
-                int32_t(ball.ocy * uint32_t(uy >> 9) + ball.ocz * uint32_t(uz >> 9) + ball.ocx * uint32_t(ux >> 9)) >> 15;
+            const int32_t b = int32_t(ball.ocy * uint32_t(uy >> 9) + ball.ocz * uint32_t(uz >> 9) +
+                                      ball.ocx * uint32_t(ux >> 9)) >>
+                              15;
             const int32_t disc = int32_t(square(b) - ball.k);
             if (disc < 0) continue;
             // Distance to the near intersection; b is in -65536..65535, so b - isqrt fits.
@@ -183,15 +184,17 @@ void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture) {
             // and the divisor is 1..2^26 + 8192: never 0, and the quotient cannot overflow.
             const uint32_t q = (square(vx >> 12) + square(vy >> 12) + square(vz >> 12)) >> 6;
             rootQ = sqrtNear(q, rootQ);
-            const int32_t dot = int32_t(uint32_t(vz >> 10) * uint32_t(nz >> 10) + uint32_t(vy >> 10) * uint32_t(ny >> 10) +
-                                        uint32_t(vx >> 10) * uint32_t(nx >> 10));
+            const int32_t dot =
+                int32_t(uint32_t(vz >> 10) * uint32_t(nz >> 10) + uint32_t(vy >> 10) * uint32_t(ny >> 10) +
+                        uint32_t(vx >> 10) * uint32_t(nx >> 10));
             int32_t diffuse = dot / int32_t(rootQ + q + 1u);
             if (diffuse < 0) diffuse = 0;
             const int32_t t = texture(int32_t(hx), int32_t(hy), int32_t(hz));
             // Textured surface under ambient plus diffuse light, and the highlight.
             const uint32_t d1 = uint32_t(diffuse), d2 = d1 * d1, d3 = d2 * d1;
-            int32_t value = int32_t(uint32_t(int32_t(uint32_t(t) * (d1 + 128u)) >> 12) + uint32_t(int32_t(d3 * d1) >> 21) +
-                                    uint32_t(int32_t(d3) >> 15) + uint32_t(int32_t(d2) >> 9));
+            int32_t value = int32_t(uint32_t(int32_t(uint32_t(t) * (d1 + 128u)) >> 12) +
+                                    uint32_t(int32_t(d3 * d1) >> 21) + uint32_t(int32_t(d3) >> 15) +
+                                    uint32_t(int32_t(d2) >> 9));
             if (value > 255) value = 255;
             uint8_t* pixel = row + 3 * hitX[i];
             pixel[0] = pixel[1] = pixel[2] = uint8_t(value);
@@ -228,7 +231,8 @@ void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, c
     if (xmin > xmax || ymin > ymax) return;
 
     Ball ball;
-    ball.xmin = int32_t(xmin), ball.xmax = int32_t(xmax), ball.ymin = int32_t(ymin), ball.ymax = int32_t(ymax);
+    ball.xmin = int32_t(xmin), ball.xmax = int32_t(xmax), ball.ymin = int32_t(ymin),
+    ball.ymax = int32_t(ymax);
     ball.ocx = uint32_t(cx >> 5), ball.ocy = uint32_t(cy >> 5), ball.ocz = uint32_t(cz >> 5);
     ball.k = square(cy / 32) + square(cx / 32) + square(cz / 32) - square(r >> 5);
     ball.ex = 8u * uint32_t(cx), ball.ey = 8u * uint32_t(cy), ball.ez = 8u * uint32_t(cz);
@@ -236,8 +240,12 @@ void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, c
     setSpanTest(ball, cx, cy, cz, r);
 
     if (texture == sphereTexture) {
-        shadeBall(frameBuffer, ball, [data, user](int32_t x, int32_t y, int32_t z) { return sphereTexture(x, y, z, data, user); });
+        shadeBall(frameBuffer, ball, [data, user](int32_t x, int32_t y, int32_t z) {
+            return sphereTexture(x, y, z, data, user);
+        });
     } else {
-        shadeBall(frameBuffer, ball, [texture, data, user](int32_t x, int32_t y, int32_t z) { return texture(x, y, z, data, user); });
+        shadeBall(frameBuffer, ball, [texture, data, user](int32_t x, int32_t y, int32_t z) {
+            return texture(x, y, z, data, user);
+        });
     }
 }

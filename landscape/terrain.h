@@ -38,8 +38,8 @@ struct Terrain {
     const PermutationTable& land;
     uint32_t waveShift;   // 64 F: the wave grid travels along x
     uint32_t ridgeShift;  // 8 F: the ridges drift along x
-    int32_t seaLevel;     // 16 sin1024(8 F) - u - SeaRestLevel: the slow rise and fall, relative to the camera
-    int32_t u;            // the camera height times 4096
+    int32_t seaLevel;  // 16 sin1024(8 F) - u - SeaRestLevel: the slow rise and fall, relative to the camera
+    int32_t u;         // the camera height times 4096
 };
 
 // Far from the origin the sum of squares wraps, and the test holds in bands far out at sea.

@@ -69,8 +69,9 @@ bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count)
 int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy, const ColumnCamera& cam,
                      bool& previousSampleIsland) {
     const uint32_t f = uint32_t(s.frameCount);
-    const Terrain terrain{s.waveTable, s.landTable, 64u * f, 8u * f,
-                          16 * sin1024(int32_t(8u * f)) - cam.u - SeaRestLevel, cam.u};
+    const Terrain terrain{
+        s.waveTable, s.landTable, 64u * f, 8u * f, 16 * sin1024(int32_t(8u * f)) - cam.u - SeaRestLevel,
+        cam.u};
     const int32_t rx = dx - cam.x, ry = dy - cam.y;
     const uint32_t ex = uint32_t(rx >> 8), ey = uint32_t(ry >> 8);
     int32_t m = isqrt(ex * ex + ey * ey);

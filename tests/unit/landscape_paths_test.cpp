@@ -30,19 +30,26 @@ int32_t between(std::mt19937_64& random, int64_t lo, int64_t hi) {
 int32_t position(std::mt19937_64& random) {
     const int32_t sign = random() & 1 ? 1 : -1;
     switch (random() % 4) {
-        case 0: return between(random, -(int64_t(1) << 27), int64_t(1) << 27);
-        case 1: return between(random, -PositionLimit, PositionLimit);
-        case 2: return sign * between(random, PositionLimit - (int64_t(1) << 20), PositionLimit);
-        default: return sign * between(random, int64_t(1480000) * 256, int64_t(1600000) * 256);
+        case 0:
+            return between(random, -(int64_t(1) << 27), int64_t(1) << 27);
+        case 1:
+            return between(random, -PositionLimit, PositionLimit);
+        case 2:
+            return sign * between(random, PositionLimit - (int64_t(1) << 20), PositionLimit);
+        default:
+            return sign * between(random, int64_t(1480000) * 256, int64_t(1600000) * 256);
     }
 }
 
 // A frame count anywhere, or a few frames before 2^31 or 2^32 (the step adds one first).
 int32_t frameCount(std::mt19937_64& random) {
     switch (random() % 3) {
-        case 0: return int32_t(uint32_t(random()));
-        case 1: return int32_t(0x7FFFFFFFu - uint32_t(random() % 4));
-        default: return int32_t(0xFFFFFFFFu - uint32_t(random() % 4));
+        case 0:
+            return int32_t(uint32_t(random()));
+        case 1:
+            return int32_t(0x7FFFFFFFu - uint32_t(random() % 4));
+        default:
+            return int32_t(0xFFFFFFFFu - uint32_t(random() % 4));
     }
 }
 
