@@ -37,6 +37,8 @@ struct GlyphStrip {
     const char* rows[16];
 };
 
+// The art is laid out as the glyphs look: no reformatting.
+// clang-format off
 constexpr GlyphStrip GlyphArt[32] = {
     // 0 empty, 1 empty, 2 अ, 3 आ, 4 इ, 5 ई, 6 उ, 7 ऊ
     // 0     empty    empty    a        aa       i        ii       u        uu
@@ -624,6 +626,7 @@ constexpr GlyphStrip GlyphArt[32] = {
             "........ ........ ........ ........ ........ ........ ........ ........",
             "........ ........ ........ ........ ........ ........ ........ ........"}},
 };
+// clang-format on
 
 struct PackedGlyphs {
     uint8_t bytes[4096];

@@ -136,12 +136,12 @@ bool someRunHolds(int32_t from, int32_t cost, CellPredicate isBlocked) {
 
 bool neverBlocked(int32_t) { return false; }
 
-void drawText(Screen& screen, const char* text, uint8_t style, CellPredicate blocked) {
+void drawText(Screen& surface, const char* text, uint8_t style, CellPredicate blocked) {
     const CellPredicate isBlocked = blocked != nullptr ? blocked : neverBlocked;
     const auto* s = reinterpret_cast<const uint8_t*>(text);
     const bool paints = style <= 4;  // 5..7, and any value above, lay out only
     const int passes = style == 4 ? 2 : 1;
-    const int32_t start = screen.TextCursor;
+    const int32_t start = surface.TextCursor;
     int32_t cell = start;
     for (int pass = 0; pass < passes; ++pass) {
         const bool secondPass = pass == 1;
@@ -166,7 +166,7 @@ void drawText(Screen& screen, const char* text, uint8_t style, CellPredicate blo
                 ++cell;
             }
             int32_t x = CellWidth * int32_t(lineStart - rowStart);
-            if (visible && style == 2 && l > 1) underline(screen, x, int32_t(row), l - 1);
+            if (visible && style == 2 && l > 1) underline(surface, x, int32_t(row), l - 1);
 
             // Take words while their costs fit the run. The run never holds a 0 or a CR, so a word
             // ending at the zero or reaching over a CR is never taken.
@@ -194,7 +194,7 @@ void drawText(Screen& screen, const char* text, uint8_t style, CellPredicate blo
                 if (splitting || stop == 0 || stop == CarriageReturn ||
                     (startsFreeArea(lineStart, rowStart, isBlocked) && !someRunHolds(lineStart, wordCost(s + j), isBlocked))) {
                     if (visible) {
-                        for (int32_t i = 0; i < l; ++i) paintGlyph(screen, s[j + size_t(i)], x + CellWidth * i, int32_t(row), style, secondPass);
+                        for (int32_t i = 0; i < l; ++i) paintGlyph(surface, s[j + size_t(i)], x + CellWidth * i, int32_t(row), style, secondPass);
                     }
                     j += size_t(l);
                     splitting = true;
@@ -209,7 +209,7 @@ void drawText(Screen& screen, const char* text, uint8_t style, CellPredicate blo
                 }
                 if (visible) {
                     for (size_t i = j - size_t(n); i + 1 < j; ++i) {
-                        paintGlyph(screen, s[i], x, int32_t(row), style, secondPass);
+                        paintGlyph(surface, s[i], x, int32_t(row), style, secondPass);
                         x += s[i] == Blank ? b : CellWidth;
                     }
                 }
@@ -222,11 +222,11 @@ void drawText(Screen& screen, const char* text, uint8_t style, CellPredicate blo
             }
         }
     }
-    screen.TextCursor = cell;
+    surface.TextCursor = cell;
 }
 
-void drawNumber(Screen& screen, int32_t value) {
+void drawNumber(Screen& surface, int32_t value) {
     char digits[16];  // room for every 32-bit value: "-2147483648 " is 12 bytes and the zero
     std::snprintf(digits, sizeof digits, "%d ", int(value));
-    drawText(screen, digits, 0, nullptr);
+    drawText(surface, digits, 0, nullptr);
 }

@@ -314,8 +314,8 @@ TEST(StirPermutation, ZeroMagnitudesRotateTowardLowerIndices) {
         t.entries[leave[1]] = 0x70;
         stirPermutation(t);
         for (size_t k = 0; k < zeros.size(); ++k) {
-            const size_t from = zeros.size() >= 2 ? (k + 1) % zeros.size() : k;
-            EXPECT_EQ(t.entries[zeros[k]], uint8_t(0x80 | ((from + 1) << 3)))
+            const size_t source = zeros.size() >= 2 ? (k + 1) % zeros.size() : k;
+            EXPECT_EQ(t.entries[zeros[k]], uint8_t(0x80 | ((source + 1) << 3)))
                 << "zero " << k << " of " << zeros.size();
         }
         EXPECT_EQ(t.entries[leave[0]], 0xF9);
