@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "shell/input/key_replay.h"
+#include "shell/input/key_names.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 #include "shell/web/web_session.h"
 
-// The page side lives in page_host.js (linked with --pre-js) as Module.host.
+// The page side lives in page_host.js (linked with --pre-js) as Module.host. The bodies are
+// JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, hostShow, (const uint8_t* rgba, uint32_t frame, int32_t page), {
     return Module.host.show(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), frame, page);
 });
@@ -24,6 +28,7 @@ EM_JS(void, hostKey, (const char* line), { Module.host.key(UTF8ToString(line)); 
 EM_JS(void, hostEnded, (), { Module.host.ended(); });
 EM_ASYNC_JS(void, hostHalt, (), { await new Promise(() => {}); });
 EM_JS(void, hostError, (const char* message), { Module.host.error(UTF8ToString(message)); });
+// clang-format on
 
 namespace web {
 
@@ -70,7 +75,7 @@ uint32_t virtualKeyOf(const EmscriptenKeyboardEvent& e) {
         const char* code;
         uint32_t virtualKey;
     };
-    static const Named named[] = {{"Escape", VkEscape}, {"Space", VkSpace},     {"ArrowLeft", VkLeft},
+    static const Named named[] = {{"Escape", VkEscape}, {"Space", VkSpace},      {"ArrowLeft", VkLeft},
                                   {"ArrowUp", VkUp},    {"ArrowRight", VkRight}, {"ArrowDown", VkDown}};
     for (const Named& n : named)
         if (std::strcmp(e.code, n.code) == 0) return n.virtualKey;
@@ -116,16 +121,13 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
 bool platform::pumpEvents(uint32_t frame) {
     web::Session& s = web::session();
     if (s.scripted) {
-        while (s.nextEvent < s.events.size() && s.events[s.nextEvent].frame <= frame) {
-            const headless::KeyEvent& e = s.events[s.nextEvent++];
-            if (e.frame == frame) keyEvent(e.virtualKey, e.down);
-        }
+        input::replayKeys(s.script, frame);
         return false;
     }
     for (const PendingKey& k : pendingKeys) {
         keyEvent(k.virtualKey, k.down);
         // The page keeps the keys it got as a key script, which replays the run elsewhere.
-        if (const char* name = headless::keyName(k.virtualKey)) {
+        if (const char* name = input::keyName(k.virtualKey)) {
             const std::string line = std::to_string(frame) + (k.down ? " down " : " up ") + name;
             hostKey(line.c_str());
         }

@@ -1,4 +1,6 @@
 // Tests of the key-script parser: good and bad lines, ordering, comments, line ends, odd bytes.
+#include "shell/input/key_script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless/key_script.h"
+#include "shell/input/key_names.h"
 
 namespace {
 
-using headless::KeyEvent;
-using headless::KeyScriptError;
-using headless::keyName;
-using headless::loadKeyScript;
-using headless::parseKeyScript;
+using input::KeyEvent;
+using input::keyName;
+using input::KeyScriptError;
+using input::loadKeyScript;
+using input::parseKeyScript;
 
 TEST(KeyScript, SingleLines) {
     struct Case {
@@ -81,7 +83,7 @@ TEST(KeyScript, SingleLines) {
 TEST(KeyScript, EveryKeyNameAndItsCode) {
     const std::pair<const char*, uint32_t> keys[] = {
         {"Esc", 0x1B}, {"Space", 0x20}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27}, {"Down", 0x28},
-        {"A", 0x41}, {"D", 0x44}, {"Q", 0x51}, {"S", 0x53}, {"W", 0x57}, {"Z", 0x5A},
+        {"A", 0x41},   {"D", 0x44},     {"Q", 0x51},    {"S", 0x53},  {"W", 0x57},     {"Z", 0x5A},
     };
     for (const auto& [name, code] : keys) {
         std::vector<KeyEvent> events;
@@ -117,8 +119,8 @@ TEST(KeyScript, SortedByFrameKeepingFileOrderWithinAFrame) {
         uint32_t line;
     };
     const Expected expected[] = {
-        {10, 0x51, true, 4},  {10, 0x51, false, 7}, {10, 0x51, true, 9},
-        {20, 0x20, true, 8},  {30, 0x41, true, 3},  {30, 0x41, false, 6}, {30, 0x1B, true, 10},
+        {10, 0x51, true, 4}, {10, 0x51, false, 7}, {10, 0x51, true, 9},  {20, 0x20, true, 8},
+        {30, 0x41, true, 3}, {30, 0x41, false, 6}, {30, 0x1B, true, 10},
     };
     ASSERT_EQ(events.size(), std::size(expected));
     for (size_t i = 0; i < events.size(); ++i) {
@@ -189,9 +191,26 @@ TEST(KeyScript, FirstBadLineIsReported) {
 
 // Arbitrary bytes, biased towards script tokens: the result is always well formed.
 TEST(KeyScript, AnyBytesGiveAResultOrALineNumber) {
-    const std::string pieces[] = {"1", "0", "9", "4294967295", " ", "\t", "\n", "\r", "#", "down", "up",
-                                  "Q", "Esc", std::string(1, '\0'), "\xFF", "\"", "\\", "x",
-                                  "\n3 down Q\n", "\n1 up Esc #"};
+    const std::string pieces[] = {"1",
+                                  "0",
+                                  "9",
+                                  "4294967295",
+                                  " ",
+                                  "\t",
+                                  "\n",
+                                  "\r",
+                                  "#",
+                                  "down",
+                                  "up",
+                                  "Q",
+                                  "Esc",
+                                  std::string(1, '\0'),
+                                  "\xFF",
+                                  "\"",
+                                  "\\",
+                                  "x",
+                                  "\n3 down Q\n",
+                                  "\n1 up Esc #"};
     uint32_t state = 1;
     int parsedWithEvents = 0, rejected = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -207,8 +226,9 @@ TEST(KeyScript, AnyBytesGiveAResultOrALineNumber) {
         KeyScriptError error{0, ""};
         if (parseKeyScript(text, events, error)) {
             parsedWithEvents += !events.empty();
-            EXPECT_TRUE(std::is_sorted(events.begin(), events.end(),
-                                       [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; }));
+            EXPECT_TRUE(
+                std::is_sorted(events.begin(), events.end(),
+                               [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; }));
             for (const KeyEvent& e : events) {
                 EXPECT_GE(e.frame, 1u);
                 EXPECT_TRUE(keyName(e.virtualKey) != nullptr);

@@ -1,11 +1,11 @@
 // The random key stream: visits, navigation keys, the pages' own play, holds and auto-repeat.
-#include "shell/headless/random_keys.h"
+#include "shell/input/random_keys.h"
 
 #include <cstddef>
 
 #include "shell/keys.h"
 
-namespace headless {
+namespace input {
 namespace {
 
 // The pages as the trace numbers them.
@@ -196,4 +196,4 @@ uint32_t randomKeyEvents(RandomKeys& k, uint32_t frame, int32_t page, KeyEvent o
     return b.count;
 }
 
-}  // namespace headless
+}  // namespace input

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/headless/key_script.h"
+#include "shell/input/key_event.h"
 
-namespace headless {
+namespace input {
 
 constexpr uint32_t RandomKeyEventsPerFrame = 8;  // the most events one frame can get
 constexpr uint32_t RandomKeysHeld = 4;           // the most keys held at once
@@ -47,4 +47,4 @@ void startRandomKeys(RandomKeys& keys, uint64_t seed, bool finalEsc);
 // comes alone in its frame, so no other key changes where it leads.
 uint32_t randomKeyEvents(RandomKeys& keys, uint32_t frame, int32_t page, KeyEvent out[RandomKeyEventsPerFrame]);
 
-}  // namespace headless
+}  // namespace input

@@ -5,15 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace headless {
+#include "shell/input/key_event.h"
 
-// One key event: delivered by the message pump of the presentFrame call that shows frame `frame`.
-struct KeyEvent {
-    uint32_t frame;       // 1 = the first wave-in frame
-    uint32_t virtualKey;  // Windows virtual-key code, e.g. 0x1B for Esc
-    bool down;            // true for key-down (auto-repeat included), false for key-up
-    uint32_t line;        // line of the script it came from, from 1
-};
+namespace input {
 
 struct KeyScriptError {
     uint32_t line;        // from 1; 0 when the file itself could not be read
@@ -29,8 +23,4 @@ bool parseKeyScript(std::string_view text, std::vector<KeyEvent>& events, KeyScr
 // Reads the file at `path` and parses it; a file that cannot be read is an error on line 0.
 bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, KeyScriptError& error);
 
-// The script name of a virtual-key code ("Esc", "Space", "Left", ..., "Z"), or nullptr for a key
-// scripts cannot name.
-const char* keyName(uint32_t virtualKey);
-
-}  // namespace headless
+}  // namespace input
