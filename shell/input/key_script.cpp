@@ -1,4 +1,5 @@
-// Parsing key scripts into sorted key events, with one clear message for the first bad line.
+// Reading key scripts into sorted key events, with one clear message for the first bad line, and
+// writing key events back as script lines.
 #include "shell/input/key_script.h"
 
 #include <algorithm>
@@ -156,6 +157,39 @@ bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, KeySc
         return false;
     }
     return parseKeyScript(text, events, error);
+}
+
+std::string formatKeyEvent(const KeyEvent& event) {
+    const char* name = keyName(event.virtualKey);
+    if (event.frame == 0 || name == nullptr) return "";
+    return std::to_string(event.frame) + (event.down ? " down " : " up ") + name;
+}
+
+std::string writeKeyScript(std::span<const KeyEvent> events) {
+    std::string text;
+    for (const KeyEvent& event : events) {
+        const std::string line = formatKeyEvent(event);
+        if (line.empty()) continue;
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+bool saveKeyScript(const std::string& path, std::span<const KeyEvent> events, std::string& error) {
+    const std::string text = writeKeyScript(events);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot open the key script for writing";
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    // A full disc may show only when the file is closed.
+    if (std::fclose(file) != 0 || !written) {
+        error = "cannot write the key script";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace input

@@ -1,6 +1,7 @@
-// Key scripts: the text files of timed key events that stand in for a keyboard.
+// Key scripts: the text files of timed key events that stand in for a keyboard, read and written.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,18 @@ bool parseKeyScript(std::string_view text, std::vector<KeyEvent>& events, KeyScr
 
 // Reads the file at `path` and parses it; a file that cannot be read is an error on line 0.
 bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, KeyScriptError& error);
+
+// One script line for `event`, "129 down Q" (no line end), or "" for an event the reader would not
+// take back: frame 0, or a key scripts cannot name. Its `line` is not written.
+std::string formatKeyEvent(const KeyEvent& event);
+
+// A whole script: one line each, LF-ended, in the order given, leaving out the events
+// formatKeyEvent cannot write. The reader sorts by frame, so events given in frame order read back
+// as they were written.
+std::string writeKeyScript(std::span<const KeyEvent> events);
+
+// Writes writeKeyScript(events) to the file at `path`, replacing it. On failure returns false with
+// a message in `error`.
+bool saveKeyScript(const std::string& path, std::span<const KeyEvent> events, std::string& error);
 
 }  // namespace input

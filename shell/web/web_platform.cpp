@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/input/key_replay.h"
-#include "shell/input/key_names.h"
+#include "shell/input/key_script.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
@@ -127,10 +127,8 @@ bool platform::pumpEvents(uint32_t frame) {
     for (const PendingKey& k : pendingKeys) {
         keyEvent(k.virtualKey, k.down);
         // The page keeps the keys it got as a key script, which replays the run elsewhere.
-        if (const char* name = input::keyName(k.virtualKey)) {
-            const std::string line = std::to_string(frame) + (k.down ? " down " : " up ") + name;
-            hostKey(line.c_str());
-        }
+        const std::string line = input::formatKeyEvent({frame, k.virtualKey, k.down, 0});
+        if (!line.empty()) hostKey(line.c_str());
     }
     pendingKeys.clear();
     return false;  // a page is never asked to close; leaving it ends everything

@@ -1,5 +1,6 @@
-// Fuzz target for the key-script parser: any bytes as a script, with the result checked for order,
-// range and known keys, or for an error on an existing line.
+// Fuzz target for the key-script reader: any bytes as a script, with the result checked for order,
+// range and known keys, or for an error on an existing line; what it reads, written back and read
+// again, gives the same events.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -39,6 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (before.frame > e.frame) fail("events out of frame order");
                 if (before.frame == e.frame && before.line >= e.line) fail("file order lost within a frame");
             }
+        }
+        std::vector<input::KeyEvent> again;
+        if (!input::parseKeyScript(input::writeKeyScript(events), again, error))
+            fail("a written script is rejected");
+        if (again.size() != events.size()) fail("writing lost or added events");
+        for (size_t i = 0; i < events.size(); ++i) {
+            const input::KeyEvent& a = events[i];
+            const input::KeyEvent& b = again[i];
+            if (a.frame != b.frame || a.virtualKey != b.virtualKey || a.down != b.down)
+                fail("an event changed on its way through the writer");
+            if (b.line != i + 1) fail("a written script has a line that is not one event");
         }
     } else {
         if (!events.empty()) fail("failure left events behind");
