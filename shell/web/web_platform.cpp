@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/input/character_keys.h"
 #include "shell/input/key_replay.h"
 #include "shell/input/key_script.h"
 #include "shell/keys.h"
@@ -80,13 +81,10 @@ uint32_t virtualKeyOf(const EmscriptenKeyboardEvent& e) {
     for (const Named& n : named)
         if (std::strcmp(e.code, n.code) == 0) return n.virtualKey;
     if (e.key[0] != 0 && e.key[1] == 0) {
-        const char c = e.key[0];
-        if (c >= 'a' && c <= 'z') return uint32_t(c - 'a') + 0x41;
-        if (c >= 'A' && c <= 'Z') return uint32_t(c - 'A') + 0x41;
-        if (c >= '0' && c <= '9') return uint32_t(c - '0') + 0x30;
+        if (const uint32_t vk = input::characterKey(uint8_t(e.key[0]))) return vk;
     }
     if (std::strncmp(e.code, "Key", 3) == 0 && e.code[3] >= 'A' && e.code[3] <= 'Z' && e.code[4] == 0)
-        return uint32_t(e.code[3] - 'A') + 0x41;
+        return input::characterKey(uint8_t(e.code[3]));
     return 0;
 }
 

@@ -1,4 +1,5 @@
-// Key names: every key of the key table has one name, and the name maps back to it.
+// Key names and the virtual keys of characters: every key of the key table has one name that maps
+// back to it, and every backend's letters and digits become the same virtual keys.
 #include "shell/input/key_names.h"
 
 #include <gtest/gtest.h>
@@ -6,10 +7,12 @@
 #include <set>
 #include <string>
 
+#include "shell/input/character_keys.h"
 #include "shell/keys.h"
 
 namespace {
 
+using input::characterKey;
 using input::keyName;
 using input::keyOfName;
 
@@ -42,6 +45,20 @@ TEST(KeyNames, ExactlyTheKeysOfTheKeyTableAreNamedEachOnce) {
         }
     }
     EXPECT_EQ(names.size(), 12u);
+}
+
+// The last cases are the neighbours of the ranges and characters beyond ASCII (U+00E4, U+0141).
+TEST(CharacterKeys, LettersOfEitherCaseAndDigitsBecomeTheirKeys) {
+    const struct {
+        uint32_t character;
+        uint32_t vk;
+    } cases[] = {
+        {'a', VkA},  {'A', VkA},  {'d', VkD}, {'D', VkD}, {'q', VkQ}, {'Q', VkQ},  {'s', VkS},
+        {'S', VkS},  {'w', VkW},  {'W', VkW}, {'z', VkZ}, {'Z', VkZ}, {'b', 0x42}, {'y', 0x59},
+        {'0', 0x30}, {'9', 0x39}, {'@', 0},   {'[', 0},   {'`', 0},   {'{', 0},    {'/', 0},
+        {':', 0},    {' ', 0},    {0, 0},     {0x1B, 0},  {0xE4, 0},  {0x141, 0},  {'a' + 0x100, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(characterKey(c.character), c.vk) << c.character;
 }
 
 }  // namespace
