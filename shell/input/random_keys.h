@@ -45,6 +45,7 @@ void startRandomKeys(RandomKeys& keys, uint64_t seed, bool finalEsc);
 // it flies long stretches with Up held and few turns, jumps, and toggles the stereo pair with Z;
 // on the figure page it holds Space for long walks in the report views. An Esc key-down always
 // comes alone in its frame, so no other key changes where it leads.
-uint32_t randomKeyEvents(RandomKeys& keys, uint32_t frame, int32_t page, KeyEvent out[RandomKeyEventsPerFrame]);
+uint32_t randomKeyEvents(RandomKeys& keys, uint32_t frame, int32_t page,
+                         KeyEvent out[RandomKeyEventsPerFrame]);
 
 }  // namespace input
