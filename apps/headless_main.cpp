@@ -17,6 +17,7 @@
 #include "ergonomics/assessment.h"
 #include "presentation/presentation.h"
 #include "shell/headless/session.h"
+#include "shell/input/key_script.h"
 
 namespace {
 
@@ -181,15 +182,15 @@ int main(int argc, char** argv) {
         uint64_t seed = 0;
         if (!parseSeed(o.randomKeys, seed)) usageError("--random-keys needs a whole number, got \"" + o.randomKeys + "\"");
         if (!o.keys.empty()) usageError("--random-keys and --keys exclude each other");
-        headless::startRandomKeys(s.randomKeys, seed, !o.noFinalEsc);
+        input::startRandomKeys(s.randomKeys, seed, !o.noFinalEsc);
         s.randomKeysOn = true;
         if (s.stopAfterFrame == 0) s.stopAfterFrame = RandomKeysFrameCap;
     } else if (o.noFinalEsc) {
         usageError("--no-final-esc needs --random-keys");
     }
     if (!o.keys.empty()) {
-        headless::KeyScriptError error;
-        if (!headless::loadKeyScript(o.keys, s.events, error)) {
+        input::KeyScriptError error;
+        if (!input::loadKeyScript(o.keys, s.script.events, error)) {
             std::fprintf(stderr, "vortane-headless: %s:%u: %s\n", o.keys.c_str(), unsigned(error.line),
                          error.message.c_str());
             return 2;

@@ -4,6 +4,7 @@
 
 #include "apps/program_entry.h"
 #include "presentation/presentation.h"
+#include "shell/input/key_script.h"
 #include "shell/web/web_session.h"
 
 namespace {
@@ -16,8 +17,8 @@ int main(int argc, char** argv) {
     web::Session& s = web::session();
     s.pageProbe = shownPage;
     if (argc == 3 && std::string(argv[1]) == "--keys") {
-        headless::KeyScriptError error;
-        if (!headless::loadKeyScript(argv[2], s.events, error)) {
+        input::KeyScriptError error;
+        if (!input::loadKeyScript(argv[2], s.script.events, error)) {
             std::string name = argv[2];
             if (!name.empty() && name[0] == '/') name.erase(0, 1);
             web::reportError(name + ":" + std::to_string(error.line) + ": " + error.message);

@@ -1,5 +1,6 @@
-// The one seam between the core and the outside world. Each backend (shell/sdl, shell/headless,
-// later shell/web and shell/win32) implements these functions; the core calls nothing else.
+// The one seam between the core and the outside world: the window, the frame shown, the key pump
+// and pauses. Each backend (shell/sdl, shell/headless, shell/web, shell/win32) implements these
+// functions and a program links exactly one of them; the core calls nothing else.
 #pragma once
 #include <cstdint>
 

@@ -104,13 +104,11 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
 
 bool platform::pumpEvents(uint32_t frame) {
     headless::Session& s = session();
-    while (s.nextEvent < s.events.size() && s.events[s.nextEvent].frame <= frame) {
-        const headless::KeyEvent& e = s.events[s.nextEvent++];
-        if (e.frame == frame) keyEvent(e.virtualKey, e.down);
-    }
+    input::replayKeys(s.script, frame);
     if (s.randomKeysOn) {
-        headless::KeyEvent made[headless::RandomKeyEventsPerFrame];
-        const uint32_t n = headless::randomKeyEvents(s.randomKeys, frame, s.pageProbe ? s.pageProbe() : -1, made);
+        input::KeyEvent made[input::RandomKeyEventsPerFrame];
+        const uint32_t n =
+            input::randomKeyEvents(s.randomKeys, frame, s.pageProbe ? s.pageProbe() : -1, made);
         for (uint32_t i = 0; i < n; ++i) keyEvent(made[i].virtualKey, made[i].down);
     }
     // Stopping after a chosen frame ends the run as a closed window does.

@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "shell/headless/frame_list.h"
-#include "shell/headless/key_script.h"
-#include "shell/headless/random_keys.h"
 #include "shell/headless/video_pipe.h"
+#include "shell/input/key_replay.h"
+#include "shell/input/random_keys.h"
 
 namespace headless {
 
 struct Session {
-    std::vector<KeyEvent> events;  // sorted by frame
-    size_t nextEvent = 0;
+    input::KeyReplay script;       // the key script's events
     bool randomKeysOn = false;     // key events made up from a seed instead of a script
-    RandomKeys randomKeys{};
+    input::RandomKeys randomKeys{};
     uint64_t stopAfterFrame = 0;   // 0: run until the presentation ends
     FILE* trace = nullptr;
     bool traceToStdout = false;

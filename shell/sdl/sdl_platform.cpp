@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/input/character_keys.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
@@ -153,9 +154,8 @@ uint32_t virtualKeyOf(SDL_Keycode key) {
         case SDLK_DOWN: return VkDown;
         default: break;
     }
-    if (key >= SDLK_a && key <= SDLK_z) return uint32_t(key - SDLK_a) + 0x41;  // letters as capitals
-    if (key >= SDLK_0 && key <= SDLK_9) return uint32_t(key - SDLK_0) + 0x30;
-    return 0;
+    // A letter's or digit's keycode is the character it types, as the layout gives it.
+    return key >= 0 && key < 0x80 ? input::characterKey(uint32_t(key)) : 0;
 }
 
 }  // namespace

@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "shell/input/character_keys.h"
+#include "shell/input/key_replay.h"
+#include "shell/input/key_script.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 #include "shell/web/web_session.h"
 
-// The page side lives in page_host.js (linked with --pre-js) as Module.host.
+// The page side lives in page_host.js (linked with --pre-js) as Module.host. The bodies are
+// JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, hostShow, (const uint8_t* rgba, uint32_t frame, int32_t page), {
     return Module.host.show(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), frame, page);
 });
@@ -24,6 +29,7 @@ EM_JS(void, hostKey, (const char* line), { Module.host.key(UTF8ToString(line)); 
 EM_JS(void, hostEnded, (), { Module.host.ended(); });
 EM_ASYNC_JS(void, hostHalt, (), { await new Promise(() => {}); });
 EM_JS(void, hostError, (const char* message), { Module.host.error(UTF8ToString(message)); });
+// clang-format on
 
 namespace web {
 
@@ -70,18 +76,15 @@ uint32_t virtualKeyOf(const EmscriptenKeyboardEvent& e) {
         const char* code;
         uint32_t virtualKey;
     };
-    static const Named named[] = {{"Escape", VkEscape}, {"Space", VkSpace},     {"ArrowLeft", VkLeft},
+    static const Named named[] = {{"Escape", VkEscape}, {"Space", VkSpace},      {"ArrowLeft", VkLeft},
                                   {"ArrowUp", VkUp},    {"ArrowRight", VkRight}, {"ArrowDown", VkDown}};
     for (const Named& n : named)
         if (std::strcmp(e.code, n.code) == 0) return n.virtualKey;
     if (e.key[0] != 0 && e.key[1] == 0) {
-        const char c = e.key[0];
-        if (c >= 'a' && c <= 'z') return uint32_t(c - 'a') + 0x41;
-        if (c >= 'A' && c <= 'Z') return uint32_t(c - 'A') + 0x41;
-        if (c >= '0' && c <= '9') return uint32_t(c - '0') + 0x30;
+        if (const uint32_t vk = input::characterKey(uint8_t(e.key[0]))) return vk;
     }
     if (std::strncmp(e.code, "Key", 3) == 0 && e.code[3] >= 'A' && e.code[3] <= 'Z' && e.code[4] == 0)
-        return uint32_t(e.code[3] - 'A') + 0x41;
+        return input::characterKey(uint8_t(e.code[3]));
     return 0;
 }
 
@@ -116,19 +119,14 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
 bool platform::pumpEvents(uint32_t frame) {
     web::Session& s = web::session();
     if (s.scripted) {
-        while (s.nextEvent < s.events.size() && s.events[s.nextEvent].frame <= frame) {
-            const headless::KeyEvent& e = s.events[s.nextEvent++];
-            if (e.frame == frame) keyEvent(e.virtualKey, e.down);
-        }
+        input::replayKeys(s.script, frame);
         return false;
     }
     for (const PendingKey& k : pendingKeys) {
         keyEvent(k.virtualKey, k.down);
         // The page keeps the keys it got as a key script, which replays the run elsewhere.
-        if (const char* name = headless::keyName(k.virtualKey)) {
-            const std::string line = std::to_string(frame) + (k.down ? " down " : " up ") + name;
-            hostKey(line.c_str());
-        }
+        const std::string line = input::formatKeyEvent({frame, k.virtualKey, k.down, 0});
+        if (!line.empty()) hostKey(line.c_str());
     }
     pendingKeys.clear();
     return false;  // a page is never asked to close; leaving it ends everything

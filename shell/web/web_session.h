@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless/key_script.h"
+#include "shell/input/key_replay.h"
 
 namespace web {
 
 struct Session {
-    bool scripted = false;                 // a key script instead of the keyboard, a virtual clock
-    std::vector<headless::KeyEvent> events;  // sorted by frame
-    size_t nextEvent = 0;
-    int32_t (*pageProbe)() = nullptr;      // the page shown
+    bool scripted = false;             // a key script instead of the keyboard, a virtual clock
+    input::KeyReplay script;           // the key script's events
+    int32_t (*pageProbe)() = nullptr;  // the page shown
 };
 
 Session& session();

@@ -1,4 +1,4 @@
-// The Windows backend: the borderless "psil" window, the frame blitted from WM_PAINT, the window's
+// The Windows backend: the borderless presentation window, the frame blitted from WM_PAINT, the window's
 // own message pump feeding the key table, and pacing.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -12,6 +12,9 @@
 #include "shell/screen.h"
 
 namespace {
+
+// The window's class name, registered once and named again to create the window.
+constexpr const char* WindowClassName = "psil";
 
 WNDCLASSA windowClass;
 HWND window;
@@ -81,12 +84,12 @@ void platform::openWindow() {
     static_assert((CS_VREDRAW | CS_HREDRAW | CS_OWNDC) == 0x23);
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = "psil";
+    windowClass.lpszClassName = WindowClassName;
     RegisterClassA(&windowClass);
 
     // Exactly 640 x 480: a WS_POPUP window has no frame, so its outer size is the picture's.
-    window = CreateWindowExA(0, "psil", "", WS_POPUP, 80, 60, PictureWidth, PictureHeight, nullptr, nullptr,
-                             nullptr, nullptr);
+    window = CreateWindowExA(0, WindowClassName, "", WS_POPUP, 80, 60, PictureWidth, PictureHeight, nullptr,
+                             nullptr, nullptr, nullptr);
     if (!window) {
         std::fprintf(stderr, "vortane: cannot open a window (error %lu)\n", GetLastError());
         std::exit(1);

@@ -1,4 +1,7 @@
-// Tests of the key-script parser: good and bad lines, ordering, comments, line ends, odd bytes.
+// Tests of the key-script reader (good and bad lines, ordering, comments, line ends, odd bytes) and
+// of the writer, whose scripts the reader takes back unchanged.
+#include "shell/input/key_script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,15 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless/key_script.h"
+#include "shell/input/key_names.h"
+#include "shell/keys.h"
 
 namespace {
 
-using headless::KeyEvent;
-using headless::KeyScriptError;
-using headless::keyName;
-using headless::loadKeyScript;
-using headless::parseKeyScript;
+using input::formatKeyEvent;
+using input::KeyEvent;
+using input::keyName;
+using input::KeyScriptError;
+using input::loadKeyScript;
+using input::parseKeyScript;
+using input::saveKeyScript;
+using input::writeKeyScript;
 
 TEST(KeyScript, SingleLines) {
     struct Case {
@@ -81,7 +88,7 @@ TEST(KeyScript, SingleLines) {
 TEST(KeyScript, EveryKeyNameAndItsCode) {
     const std::pair<const char*, uint32_t> keys[] = {
         {"Esc", 0x1B}, {"Space", 0x20}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27}, {"Down", 0x28},
-        {"A", 0x41}, {"D", 0x44}, {"Q", 0x51}, {"S", 0x53}, {"W", 0x57}, {"Z", 0x5A},
+        {"A", 0x41},   {"D", 0x44},     {"Q", 0x51},    {"S", 0x53},  {"W", 0x57},     {"Z", 0x5A},
     };
     for (const auto& [name, code] : keys) {
         std::vector<KeyEvent> events;
@@ -117,8 +124,8 @@ TEST(KeyScript, SortedByFrameKeepingFileOrderWithinAFrame) {
         uint32_t line;
     };
     const Expected expected[] = {
-        {10, 0x51, true, 4},  {10, 0x51, false, 7}, {10, 0x51, true, 9},
-        {20, 0x20, true, 8},  {30, 0x41, true, 3},  {30, 0x41, false, 6}, {30, 0x1B, true, 10},
+        {10, 0x51, true, 4}, {10, 0x51, false, 7}, {10, 0x51, true, 9},  {20, 0x20, true, 8},
+        {30, 0x41, true, 3}, {30, 0x41, false, 6}, {30, 0x1B, true, 10},
     };
     ASSERT_EQ(events.size(), std::size(expected));
     for (size_t i = 0; i < events.size(); ++i) {
@@ -189,9 +196,26 @@ TEST(KeyScript, FirstBadLineIsReported) {
 
 // Arbitrary bytes, biased towards script tokens: the result is always well formed.
 TEST(KeyScript, AnyBytesGiveAResultOrALineNumber) {
-    const std::string pieces[] = {"1", "0", "9", "4294967295", " ", "\t", "\n", "\r", "#", "down", "up",
-                                  "Q", "Esc", std::string(1, '\0'), "\xFF", "\"", "\\", "x",
-                                  "\n3 down Q\n", "\n1 up Esc #"};
+    const std::string pieces[] = {"1",
+                                  "0",
+                                  "9",
+                                  "4294967295",
+                                  " ",
+                                  "\t",
+                                  "\n",
+                                  "\r",
+                                  "#",
+                                  "down",
+                                  "up",
+                                  "Q",
+                                  "Esc",
+                                  std::string(1, '\0'),
+                                  "\xFF",
+                                  "\"",
+                                  "\\",
+                                  "x",
+                                  "\n3 down Q\n",
+                                  "\n1 up Esc #"};
     uint32_t state = 1;
     int parsedWithEvents = 0, rejected = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -207,8 +231,9 @@ TEST(KeyScript, AnyBytesGiveAResultOrALineNumber) {
         KeyScriptError error{0, ""};
         if (parseKeyScript(text, events, error)) {
             parsedWithEvents += !events.empty();
-            EXPECT_TRUE(std::is_sorted(events.begin(), events.end(),
-                                       [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; }));
+            EXPECT_TRUE(
+                std::is_sorted(events.begin(), events.end(),
+                               [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; }));
             for (const KeyEvent& e : events) {
                 EXPECT_GE(e.frame, 1u);
                 EXPECT_TRUE(keyName(e.virtualKey) != nullptr);
@@ -256,6 +281,102 @@ TEST(KeyScript, UnreadableFileIsLineZero) {
         EXPECT_EQ(error.line, 0u) << path;
         EXPECT_FALSE(error.message.empty()) << path;
         EXPECT_TRUE(events.empty()) << path;
+    }
+}
+
+bool sameEvent(const KeyEvent& a, const KeyEvent& b) {
+    return a.frame == b.frame && a.virtualKey == b.virtualKey && a.down == b.down && a.line == b.line;
+}
+
+// Every key name, both directions, the smallest and the largest frame, several events in one frame.
+const KeyEvent WrittenEvents[] = {
+    {1, VkEscape, true, 0}, {1, VkEscape, false, 0},     {2, VkSpace, true, 0},        {2, VkLeft, true, 0},
+    {2, VkSpace, true, 0},  {129, VkUp, true, 0},        {129, VkRight, false, 0},     {130, VkDown, true, 0},
+    {400, VkA, true, 0},    {400, VkD, false, 0},        {401, VkQ, true, 0},          {65535, VkS, true, 0},
+    {65536, VkW, false, 0}, {4294967295u, VkZ, true, 0}, {4294967295u, VkZ, false, 0},
+};
+
+TEST(KeyScriptWriter, WritesOneLineAnEventAndReadsBackEqual) {
+    for (const input::NamedKey& key : input::NamedKeys) {
+        EXPECT_TRUE(std::any_of(std::begin(WrittenEvents), std::end(WrittenEvents),
+                                [&](const KeyEvent& e) { return e.virtualKey == key.virtualKey; }))
+            << key.name << " is missing from the table";
+    }
+    const std::string text = writeKeyScript(WrittenEvents);
+    EXPECT_EQ(text,
+              "1 down Esc\n1 up Esc\n2 down Space\n2 down Left\n2 down Space\n129 down Up\n129 up Right\n"
+              "130 down Down\n400 down A\n400 up D\n401 down Q\n65535 down S\n65536 up W\n4294967295 down Z\n"
+              "4294967295 up Z\n");
+    std::vector<KeyEvent> events;
+    KeyScriptError error;
+    ASSERT_TRUE(parseKeyScript(text, events, error)) << error.message;
+    ASSERT_EQ(events.size(), std::size(WrittenEvents));
+    for (size_t i = 0; i < events.size(); ++i) {
+        KeyEvent expected = WrittenEvents[i];
+        expected.line = uint32_t(i + 1);
+        EXPECT_TRUE(sameEvent(events[i], expected)) << i;
+    }
+}
+
+// Whatever key the writer names, the reader takes the line back as the same event; every other key
+// gives no line at all.
+TEST(KeyScriptWriter, EveryLineItWritesIsReadBackForEveryKeyTheReaderNames) {
+    size_t named = 0;
+    for (uint32_t vk = 0; vk <= 0xFFFF; ++vk) {
+        for (const uint32_t frame : {1u, 77u, 4294967295u}) {
+            for (const bool down : {true, false}) {
+                const KeyEvent event{frame, vk, down, 1};
+                const std::string line = formatKeyEvent(event);
+                if (keyName(vk) == nullptr) {
+                    ASSERT_EQ(line, "") << vk;
+                    continue;
+                }
+                std::vector<KeyEvent> events;
+                KeyScriptError error;
+                ASSERT_TRUE(parseKeyScript(line, events, error)) << line << ": " << error.message;
+                ASSERT_EQ(events.size(), 1u) << line;
+                EXPECT_TRUE(sameEvent(events[0], event)) << line;
+            }
+        }
+        named += keyName(vk) != nullptr;
+    }
+    EXPECT_EQ(named, input::NamedKeys.size());
+}
+
+// Frame 0 and keys without a name cannot be read back, so the writer leaves them out.
+TEST(KeyScriptWriter, LeavesOutWhatTheReaderWouldNotTake) {
+    const KeyEvent events[] = {
+        {3, VkQ, true, 0}, {0, VkQ, true, 0}, {4, 0x42, true, 0}, {4, 0, false, 0}, {5, VkQ, false, 0},
+    };
+    EXPECT_EQ(formatKeyEvent(events[1]), "");
+    EXPECT_EQ(formatKeyEvent(events[2]), "");
+    EXPECT_EQ(writeKeyScript(events), "3 down Q\n5 up Q\n");
+    EXPECT_EQ(writeKeyScript({}), "");
+}
+
+TEST(KeyScriptWriter, SavesAFileThatLoadsBackAndSaysWhenItCannot) {
+    const std::string path = tempPath("saved.txt");
+    std::string message;
+    ASSERT_TRUE(saveKeyScript(path, WrittenEvents, message)) << message;
+    std::vector<KeyEvent> events;
+    KeyScriptError error;
+    const bool loaded = loadKeyScript(path, events, error);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(loaded) << error.message;
+    ASSERT_EQ(events.size(), std::size(WrittenEvents));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].frame, WrittenEvents[i].frame) << i;
+        EXPECT_EQ(events[i].virtualKey, WrittenEvents[i].virtualKey) << i;
+        EXPECT_EQ(events[i].down, WrittenEvents[i].down) << i;
+    }
+
+    // A folder cannot be written as a file, nor a file in a folder that is not there.
+    const std::string missingFolder = tempPath("no_such_folder");
+    std::filesystem::remove_all(missingFolder);
+    for (const std::string& bad : {std::string(testing::TempDir()), missingFolder + "/saved.txt"}) {
+        message.clear();
+        EXPECT_FALSE(saveKeyScript(bad, WrittenEvents, message)) << bad;
+        EXPECT_FALSE(message.empty()) << bad;
     }
 }
 

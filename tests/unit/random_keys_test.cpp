@@ -1,5 +1,7 @@
 // The random key stream: its generator, reproducibility, a keyboard's rules for holds and repeats,
 // the Esc that never ends a soak, and the landscape and figure page driven by it.
+#include "shell/input/random_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,17 +10,16 @@
 #include "ergonomics/footsteps.h"
 #include "figure/figure.h"
 #include "landscape/landscape_scene.h"
-#include "shell/headless/random_keys.h"
 #include "shell/keys.h"
 #include "shell/screen.h"
 
 namespace {
 
-using headless::KeyEvent;
-using headless::RandomKeyEventsPerFrame;
-using headless::RandomKeys;
-using headless::randomKeyEvents;
-using headless::startRandomKeys;
+using input::KeyEvent;
+using input::randomKeyEvents;
+using input::RandomKeyEventsPerFrame;
+using input::RandomKeys;
+using input::startRandomKeys;
 
 // A page schedule: the title page, then every page for a while, the index page between them.
 int32_t scheduledPage(uint32_t frame) {
@@ -60,7 +61,7 @@ TEST(RandomKeys, Splitmix64GivesItsPublishedSequence) {
     uint64_t state = 0;
     const uint64_t expected[] = {0xE220A8397B1DCDAFull, 0x6E789E6AA1B965F4ull, 0x06C45D188009454Full,
                                  0xF88BB8A8724C81ECull};
-    for (uint64_t value : expected) EXPECT_EQ(headless::splitmix64(state), value);
+    for (uint64_t value : expected) EXPECT_EQ(input::splitmix64(state), value);
 }
 
 TEST(RandomKeys, TheSameSeedGivesTheSameStreamAndAnotherSeedAnother) {
@@ -123,7 +124,7 @@ TEST(RandomKeys, EveryStreamKeepsTheKeyboardsRulesAndTheFinalEscRule) {
                 continue;
             }
             held.push_back({e.key, e.frame});
-            ASSERT_LE(held.size(), headless::RandomKeysHeld);
+            ASSERT_LE(held.size(), input::RandomKeysHeld);
             lastPressed = e.key;
             lastDownFrame = e.frame;
             if (e.key != VkEscape) continue;

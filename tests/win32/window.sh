@@ -20,16 +20,21 @@ fail() {
 }
 milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
 
+# Every tool from PATH, found before anything starts.
+for tool in import convert compare xdotool wine wineserver; do
+  [ -n "$(command -v "$tool")" ] || fail "$tool is not on PATH"
+done
+
 # The window's 640 x 480 picture at (80, 60).
 shot() {
-  /usr/bin/import -window root "$shots/screen.png" || fail "cannot take a screenshot"
-  /usr/bin/convert "$shots/screen.png" -crop 640x480+80+60 +repage "$shots/$1.png"
+  import -window root "$shots/screen.png" || fail "cannot take a screenshot"
+  convert "$shots/screen.png" -crop 640x480+80+60 +repage "$shots/$1.png"
 }
-differing() { /usr/bin/compare -metric AE "$1" "$2" /dev/null 2>&1; }
-mean() { /usr/bin/convert "$1" -format '%[fx:mean]' info:; }
+differing() { compare -metric AE "$1" "$2" /dev/null 2>&1; }
+mean() { convert "$1" -format '%[fx:mean]' info:; }
 # The mean blue of the top 120 rows: the landscape's daylight sky, near 1; the night of the title
 # page and the dark index page stay far below.
-skyBlue() { /usr/bin/convert "$1" -crop 640x120+0+0 -format '%[fx:mean.b]' info:; }
+skyBlue() { convert "$1" -crop 640x120+0+0 -format '%[fx:mean.b]' info:; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 expectRunning() {
   if ! kill -0 "$pid" 2>/dev/null; then
@@ -66,7 +71,7 @@ saverIs() {
 }
 
 cd "$folder" || fail "no folder $folder"
-/usr/bin/convert "$reference" "$shots/title-native.png" || fail "cannot read $reference"
+convert "$reference" "$shots/title-native.png" || fail "cannot read $reference"
 saverIs on "" "before the first run"
 
 wine vortane.exe &

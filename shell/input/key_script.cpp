@@ -1,23 +1,15 @@
-// Parsing key scripts into sorted key events, with one clear message for the first bad line.
-#include "shell/headless/key_script.h"
+// Reading key scripts into sorted key events, with one clear message for the first bad line, and
+// writing key events back as script lines.
+#include "shell/input/key_script.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-namespace headless {
+#include "shell/input/key_names.h"
+
+namespace input {
 namespace {
-
-struct NamedKey {
-    const char* name;
-    uint32_t virtualKey;
-};
-
-// The keys the presentation reads, by their Windows virtual-key codes.
-constexpr std::array<NamedKey, 12> kNamedKeys = {{
-    {"Esc", 0x1B}, {"Space", 0x20}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27}, {"Down", 0x28},
-    {"A", 0x41}, {"D", 0x44}, {"Q", 0x51}, {"S", 0x53}, {"W", 0x57}, {"Z", 0x5A},
-}};
 
 constexpr const char* kLineForm = "expected \"FRAME down|up KEY\"";
 
@@ -92,14 +84,10 @@ bool parseAction(std::string_view field, bool& down, std::string& message) {
 }
 
 bool parseKey(std::string_view field, uint32_t& virtualKey, std::string& message) {
-    for (const NamedKey& key : kNamedKeys) {
-        if (field == key.name) {
-            virtualKey = key.virtualKey;
-            return true;
-        }
-    }
+    virtualKey = keyOfName(field);
+    if (virtualKey != 0) return true;
     message = "unknown key name " + quoted(field) + " (known:";
-    for (const NamedKey& key : kNamedKeys) message += std::string(" ") + key.name;
+    for (const NamedKey& key : NamedKeys) message += std::string(" ") + key.name;
     message += ")";
     return false;
 }
@@ -114,8 +102,8 @@ bool parseLine(std::string_view line, KeyEvent& event, bool& hasEvent, std::stri
     const size_t count = splitFields(line, fields);
     if (count == 0) return true;
     if (count != fields.size()) {
-        message = std::string(kLineForm) + ", found " + std::to_string(count) +
-                  (count == 1 ? " field" : " fields");
+        message =
+            std::string(kLineForm) + ", found " + std::to_string(count) + (count == 1 ? " field" : " fields");
         return false;
     }
     if (!parseFrame(fields[0], event.frame, message) || !parseAction(fields[1], event.down, message) ||
@@ -171,11 +159,37 @@ bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, KeySc
     return parseKeyScript(text, events, error);
 }
 
-const char* keyName(uint32_t virtualKey) {
-    for (const NamedKey& key : kNamedKeys) {
-        if (key.virtualKey == virtualKey) return key.name;
-    }
-    return nullptr;
+std::string formatKeyEvent(const KeyEvent& event) {
+    const char* name = keyName(event.virtualKey);
+    if (event.frame == 0 || name == nullptr) return "";
+    return std::to_string(event.frame) + (event.down ? " down " : " up ") + name;
 }
 
-}  // namespace headless
+std::string writeKeyScript(std::span<const KeyEvent> events) {
+    std::string text;
+    for (const KeyEvent& event : events) {
+        const std::string line = formatKeyEvent(event);
+        if (line.empty()) continue;
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+bool saveKeyScript(const std::string& path, std::span<const KeyEvent> events, std::string& error) {
+    const std::string text = writeKeyScript(events);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot open the key script for writing";
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    // A full disc may show only when the file is closed.
+    if (std::fclose(file) != 0 || !written) {
+        error = "cannot write the key script";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace input

@@ -1,11 +1,11 @@
 // The random key stream: visits, navigation keys, the pages' own play, holds and auto-repeat.
-#include "shell/headless/random_keys.h"
+#include "shell/input/random_keys.h"
 
 #include <cstddef>
 
 #include "shell/keys.h"
 
-namespace headless {
+namespace input {
 namespace {
 
 // The pages as the trace numbers them.
@@ -19,14 +19,17 @@ constexpr uint32_t RepeatDelayFrames = 40;
 constexpr uint32_t PlayKeys[] = {VkLeft, VkUp, VkRight, VkDown, VkSpace, VkQ, VkZ};
 constexpr uint32_t Arrows[] = {VkLeft, VkUp, VkRight, VkDown};
 // Any key leaves the title page.
-constexpr uint32_t AllKeys[] = {VkEscape, VkSpace, VkLeft, VkUp, VkRight, VkDown, VkA, VkD, VkQ, VkS, VkW, VkZ};
+constexpr uint32_t AllKeys[] = {VkEscape, VkSpace, VkLeft, VkUp, VkRight, VkDown,
+                                VkA,      VkD,     VkQ,    VkS,  VkW,     VkZ};
 
 struct Batch {
     KeyEvent* out;
     uint32_t count;
 };
 
-void emit(Batch& b, uint32_t frame, uint32_t virtualKey, bool down) { b.out[b.count++] = {frame, virtualKey, down, 0}; }
+void emit(Batch& b, uint32_t frame, uint32_t virtualKey, bool down) {
+    b.out[b.count++] = {frame, virtualKey, down, 0};
+}
 
 // Uniform in 0..n-1 from the high half of one draw. No call takes two draws as arguments: their
 // order would be the compiler's choice, and the stream must be the same on every build.
@@ -85,11 +88,16 @@ void repeatHeldKey(RandomKeys& k, Batch& b, uint32_t frame) {
 
 uint32_t dwellFrames(RandomKeys& k, int32_t page) {
     switch (page) {
-        case TitlePage: return between(k, 100, 400);  // keys during the 128-frame wave-in are lost
-        case IndexPage: return between(k, 10, 300);
-        case LandscapePage: return between(k, 600, 4000);
-        case FigurePage: return between(k, 500, 2500);  // report views change every 256 frames
-        default: return between(k, 5, 300);
+        case TitlePage:
+            return between(k, 100, 400);  // keys during the 128-frame wave-in are lost
+        case IndexPage:
+            return between(k, 10, 300);
+        case LandscapePage:
+            return between(k, 600, 4000);
+        case FigurePage:
+            return between(k, 500, 2500);  // report views change every 256 frames
+        default:
+            return between(k, 5, 300);
     }
 }
 
@@ -101,7 +109,12 @@ void navigate(RandomKeys& k, Batch& b, uint32_t frame, int32_t page) {
         key = pick(k, AllKeys);
     } else {
         const uint32_t r = below(k, 100);
-        key = r < 45 ? VkD : r < 60 ? VkS : r < 75 ? VkA : r < 85 ? VkW : r < 93 ? pick(k, PlayKeys) : VkEscape;
+        key = r < 45   ? VkD
+              : r < 60 ? VkS
+              : r < 75 ? VkA
+              : r < 85 ? VkW
+              : r < 93 ? pick(k, PlayKeys)
+                       : VkEscape;
     }
     // Esc comes alone in its frame, so that it leads where Esc alone leads.
     if (key == VkEscape && b.count != 0) return;  // try again next frame
@@ -119,19 +132,28 @@ void playLandscape(RandomKeys& k, Batch& b, uint32_t frame) {
         // In flight: now and then a short turn, a jump or the stereo pair, otherwise straight on
         // toward the position clamp. Held keys stay held on this page, so Up flies on meanwhile.
         const uint32_t r = below(k, 100);
-        if (r < 20) pressFor(k, b, frame, turnKey(k), 1, 8);
-        else if (r < 40) pressFor(k, b, frame, VkZ, 1, 5);
-        else if (r < 48) pressFor(k, b, frame, VkSpace, 1, 30);
+        if (r < 20)
+            pressFor(k, b, frame, turnKey(k), 1, 8);
+        else if (r < 40)
+            pressFor(k, b, frame, VkZ, 1, 5);
+        else if (r < 48)
+            pressFor(k, b, frame, VkSpace, 1, 30);
         k.nextAction = frame + between(k, 30, 200);
         return;
     }
     const uint32_t r = below(k, 100);
-    if (r < 40) pressFor(k, b, frame, VkUp, 200, 1200);
-    else if (r < 52) pressFor(k, b, frame, turnKey(k), 1, 20);
-    else if (r < 60) pressFor(k, b, frame, VkDown, 10, 200);
-    else if (r < 70) pressFor(k, b, frame, VkSpace, 1, 120);
-    else if (r < 88) press(k, b, frame, VkZ, below(k, 8) ? between(k, 1, 5) : between(k, 41, 60));
-    else if (r < 92) pressFor(k, b, frame, VkQ, 1, 30);
+    if (r < 40)
+        pressFor(k, b, frame, VkUp, 200, 1200);
+    else if (r < 52)
+        pressFor(k, b, frame, turnKey(k), 1, 20);
+    else if (r < 60)
+        pressFor(k, b, frame, VkDown, 10, 200);
+    else if (r < 70)
+        pressFor(k, b, frame, VkSpace, 1, 120);
+    else if (r < 88)
+        press(k, b, frame, VkZ, below(k, 8) ? between(k, 1, 5) : between(k, 41, 60));
+    else if (r < 92)
+        pressFor(k, b, frame, VkQ, 1, 30);
     k.nextAction = frame + between(k, 20, 200);
 }
 
@@ -189,11 +211,14 @@ uint32_t randomKeyEvents(RandomKeys& k, uint32_t frame, int32_t page, KeyEvent o
     if (reached(frame, k.visitEnd)) {
         navigate(k, b, frame, page);
     } else if (page != TitlePage && reached(frame, k.nextAction)) {
-        if (page == LandscapePage) playLandscape(k, b, frame);
-        else if (page == FigurePage) playFigure(k, b, frame);
-        else playOther(k, b, frame);
+        if (page == LandscapePage)
+            playLandscape(k, b, frame);
+        else if (page == FigurePage)
+            playFigure(k, b, frame);
+        else
+            playOther(k, b, frame);
     }
     return b.count;
 }
 
-}  // namespace headless
+}  // namespace input

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/headless/key_script.h"
+#include "shell/input/key_event.h"
 
-namespace headless {
+namespace input {
 
 constexpr uint32_t RandomKeyEventsPerFrame = 8;  // the most events one frame can get
 constexpr uint32_t RandomKeysHeld = 4;           // the most keys held at once
@@ -45,6 +45,7 @@ void startRandomKeys(RandomKeys& keys, uint64_t seed, bool finalEsc);
 // it flies long stretches with Up held and few turns, jumps, and toggles the stereo pair with Z;
 // on the figure page it holds Space for long walks in the report views. An Esc key-down always
 // comes alone in its frame, so no other key changes where it leads.
-uint32_t randomKeyEvents(RandomKeys& keys, uint32_t frame, int32_t page, KeyEvent out[RandomKeyEventsPerFrame]);
+uint32_t randomKeyEvents(RandomKeys& keys, uint32_t frame, int32_t page,
+                         KeyEvent out[RandomKeyEventsPerFrame]);
 
-}  // namespace headless
+}  // namespace input

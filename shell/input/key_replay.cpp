@@ -1,0 +1,13 @@
+// The one replay loop of every backend that plays key events instead of a keyboard.
+#include "shell/input/key_replay.h"
+
+namespace input {
+
+void replayKeys(KeyReplay& replay, uint32_t frame, void (*deliver)(uint32_t virtualKey, bool down)) {
+    while (replay.next < replay.events.size() && replay.events[replay.next].frame <= frame) {
+        const KeyEvent& e = replay.events[replay.next++];
+        if (e.frame == frame) deliver(e.virtualKey, e.down);
+    }
+}
+
+}  // namespace input
