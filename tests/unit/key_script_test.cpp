@@ -12,6 +12,7 @@
 
 #include "shell/input/key_names.h"
 #include "shell/keys.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -216,16 +217,12 @@ TEST(KeyScript, AnyBytesGiveAResultOrALineNumber) {
                                   "x",
                                   "\n3 down Q\n",
                                   "\n1 up Esc #"};
-    uint32_t state = 1;
+    SplitMix random{1};
     int parsedWithEvents = 0, rejected = 0;
     for (int round = 0; round < 3000; ++round) {
         std::string text;
-        state = state * 1664525u + 1013904223u;
-        const uint32_t length = state >> 27;
-        for (uint32_t i = 0; i < length; ++i) {
-            state = state * 1664525u + 1013904223u;
-            text += pieces[(state >> 16) % std::size(pieces)];
-        }
+        const int32_t length = random.range(0, 31);
+        for (int32_t i = 0; i < length; ++i) text += pieces[size_t(random.range(0, int32_t(std::size(pieces)) - 1))];
         const uint32_t lines = uint32_t(std::count(text.begin(), text.end(), '\n')) + 1;
         std::vector<KeyEvent> events;
         KeyScriptError error{0, ""};
@@ -250,21 +247,16 @@ TEST(KeyScript, AnyBytesGiveAResultOrALineNumber) {
     EXPECT_GT(rejected, 100);
 }
 
-std::string tempPath(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("vortane_keys_" + name)).string();
-}
-
 TEST(KeyScript, LoadsAFile) {
-    const std::string path = tempPath("script.txt");
+    const TemporaryFolder folder;
+    const std::string path = folder.file("script.txt");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("2 up Right\n1 down Right\n", file);
     std::fclose(file);
     std::vector<KeyEvent> events;
     KeyScriptError error;
-    const bool ok = loadKeyScript(path, events, error);
-    std::filesystem::remove(path);
-    ASSERT_TRUE(ok) << error.message;
+    ASSERT_TRUE(loadKeyScript(path, events, error)) << error.message;
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].frame, 1u);
     EXPECT_EQ(events[0].line, 2u);
@@ -272,9 +264,8 @@ TEST(KeyScript, LoadsAFile) {
 }
 
 TEST(KeyScript, UnreadableFileIsLineZero) {
-    const std::string missing = tempPath("no_such_script.txt");
-    std::filesystem::remove(missing);
-    for (const std::string& path : {missing, std::string(testing::TempDir())}) {  // absent; a directory
+    const TemporaryFolder folder;
+    for (const std::string& path : {folder.file("no_such_script.txt"), folder.path().string()}) {  // absent; a folder
         std::vector<KeyEvent> events{KeyEvent{}};
         KeyScriptError error{7, ""};
         EXPECT_FALSE(loadKeyScript(path, events, error)) << path;
@@ -355,14 +346,13 @@ TEST(KeyScriptWriter, LeavesOutWhatTheReaderWouldNotTake) {
 }
 
 TEST(KeyScriptWriter, SavesAFileThatLoadsBackAndSaysWhenItCannot) {
-    const std::string path = tempPath("saved.txt");
+    const TemporaryFolder folder;
+    const std::string path = folder.file("saved.txt");
     std::string message;
     ASSERT_TRUE(saveKeyScript(path, WrittenEvents, message)) << message;
     std::vector<KeyEvent> events;
     KeyScriptError error;
-    const bool loaded = loadKeyScript(path, events, error);
-    std::filesystem::remove(path);
-    ASSERT_TRUE(loaded) << error.message;
+    ASSERT_TRUE(loadKeyScript(path, events, error)) << error.message;
     ASSERT_EQ(events.size(), std::size(WrittenEvents));
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i].frame, WrittenEvents[i].frame) << i;
@@ -371,9 +361,7 @@ TEST(KeyScriptWriter, SavesAFileThatLoadsBackAndSaysWhenItCannot) {
     }
 
     // A folder cannot be written as a file, nor a file in a folder that is not there.
-    const std::string missingFolder = tempPath("no_such_folder");
-    std::filesystem::remove_all(missingFolder);
-    for (const std::string& bad : {std::string(testing::TempDir()), missingFolder + "/saved.txt"}) {
+    for (const std::string& bad : {folder.path().string(), folder.file("no_such_folder/saved.txt")}) {
         message.clear();
         EXPECT_FALSE(saveKeyScript(bad, WrittenEvents, message)) << bad;
         EXPECT_FALSE(message.empty()) << bad;

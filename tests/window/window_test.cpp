@@ -16,6 +16,7 @@
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -35,10 +36,9 @@ std::vector<uint8_t> testPattern() {
 
 // The screen's pixels in a rectangle, top row first, red green blue.
 std::vector<uint8_t> grabScreen(int x, int y, int w, int h) {
-    // In the system's temporary folder, one file per process so that parallel runs do not meet.
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("vortane-window-test-grab-" + std::to_string(getpid()) + ".rgb"))
-                                 .string();
+    // In a folder of its own, so that parallel runs do not meet.
+    const TemporaryFolder folder("vortane-window-test");
+    const std::string path = folder.file("grab.rgb");
     const std::string command = "import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
                                 std::to_string(x) + "+" + std::to_string(y) + " +repage -depth 8 rgb:" + path;
     if (std::system(command.c_str()) != 0) return {};
@@ -47,7 +47,6 @@ std::vector<uint8_t> grabScreen(int x, int y, int w, int h) {
     if (!f) return {};
     const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    std::remove(path.c_str());
     if (n != bytes.size()) return {};
     return bytes;
 }
