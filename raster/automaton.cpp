@@ -46,7 +46,8 @@ void automatonStep(uint8_t* picture, int32_t w, int32_t h, int32_t phase) {
         const uint8_t* above = picture + size_t(up) * rowBytes + current;
         // Column 0 and the last column wrap; the ones between have both neighbours in the row.
         stepCell(below, mid, above, lastColumn, 0, w == 1 ? 0 : 3, row, next);
-        for (size_t at = 3; at < lastColumn; at += 3) stepCell(below, mid, above, at - 3, at, at + 3, row + at, next);
+        for (size_t at = 3; at < lastColumn; at += 3)
+            stepCell(below, mid, above, at - 3, at, at + 3, row + at, next);
         if (w > 1) stepCell(below, mid, above, lastColumn - 3, lastColumn, 0, row + lastColumn, next);
     }
 }

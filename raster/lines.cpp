@@ -73,8 +73,10 @@ void drawLine(uint8_t* buffer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, u
         int64_t lo = first, hi = last;  // k(hi) >= kLow
         while (lo < hi) {
             const int64_t mid = lo + (hi - lo) / 2;
-            if (stateAt(w, mid).k >= kLow) hi = mid;
-            else lo = mid + 1;
+            if (stateAt(w, mid).k >= kLow)
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         first = lo;
     }
@@ -82,8 +84,10 @@ void drawLine(uint8_t* buffer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, u
         int64_t lo = first, hi = last;  // k(lo) <= kHigh
         while (lo < hi) {
             const int64_t mid = lo + (hi - lo + 1) / 2;
-            if (stateAt(w, mid).k <= kHigh) lo = mid;
-            else hi = mid - 1;
+            if (stateAt(w, mid).k <= kHigh)
+                lo = mid;
+            else
+                hi = mid - 1;
         }
         last = lo;
     }
@@ -92,8 +96,10 @@ void drawLine(uint8_t* buffer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, u
     WalkState s = stateAt(w, first);
     for (int64_t n = first; n <= last; ++n) {
         const int64_t u = w.u0 + n, v = w.v0 + w.vstep * s.k;
-        if (steep) putPixel(buffer, v, u, blue, green, red);
-        else putPixel(buffer, u, v, blue, green, red);
+        if (steep)
+            putPixel(buffer, v, u, blue, green, red);
+        else
+            putPixel(buffer, u, v, blue, green, red);
         s.err += w.dv;
         if (2 * s.err >= w.du) {
             s.k += 1;
@@ -132,7 +138,8 @@ void drawClosedSpline(uint8_t* buffer, const int32_t* points, int32_t count, int
     for (uint32_t s = 0; s < spans; ++s) {
         closedSplineSpan(points, spans, s, span);
         for (int32_t i = 0; i < 8; ++i) {
-            drawLine(buffer, int32_t(uint32_t(span.x[i]) + uint32_t(ox)), int32_t(uint32_t(span.y[i]) + uint32_t(oy)),
+            drawLine(buffer, int32_t(uint32_t(span.x[i]) + uint32_t(ox)),
+                     int32_t(uint32_t(span.y[i]) + uint32_t(oy)),
                      int32_t(uint32_t(span.x[i + 1]) + uint32_t(ox)),
                      int32_t(uint32_t(span.y[i + 1]) + uint32_t(oy)), 255, 255, 255);
         }

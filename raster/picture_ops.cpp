@@ -54,8 +54,8 @@ void blendToward(uint8_t* dst, const uint8_t* src) {
     for (size_t i = 0; i < PictureBytes; ++i) dst[i] = uint8_t((63u * dst[i] + src[i]) >> 6);
 }
 
-void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t c, int32_t d,
-                int32_t e) {
+void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t c,
+                int32_t d, int32_t e) {
     const Span cols = clipRun(x, w, PictureWidth), rows = clipRun(y, h, PictureHeight);
     const int32_t keep = add32(128, -c);
     // With c in 0..128 every mixed value is a weighted mean of two bytes, so contrast and
@@ -116,8 +116,8 @@ void reliefMap(uint8_t* map, const uint8_t* frame) {
     }
 }
 
-void highlightBar(uint8_t* frame, uint8_t* map, int32_t w, int32_t h, int32_t cx, int32_t cy, uint8_t p, uint8_t blue,
-                  uint8_t green, uint8_t red) {
+void highlightBar(uint8_t* frame, uint8_t* map, int32_t w, int32_t h, int32_t cx, int32_t cy, uint8_t p,
+                  uint8_t blue, uint8_t green, uint8_t red) {
     const int64_t left = int64_t(cx) - (w >> 1), bottom = int64_t(cy) - (h >> 1);
     const Span cols = clipRun(left, w, PictureWidth), rows = clipRun(bottom, h, PictureHeight);
     for (int32_t row = rows.begin; row < rows.end; ++row) {

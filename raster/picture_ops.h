@@ -14,8 +14,8 @@ void blendToward(uint8_t* dst, const uint8_t* src);
 // Copies w x h source pixels (rows of w * 3 bytes) to the rectangle at pixel (x, y) of a picture,
 // mixing red and blue by c / 128 (128 swaps them), scaling the distance from grey 128 by d / 128 and
 // the result by e / 128; results are kept modulo 256. Pixels outside the picture are skipped.
-void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t c, int32_t d,
-                int32_t e);
+void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t c,
+                int32_t d, int32_t e);
 // The wave of the wave-in: each pixel (j, i) takes the source pixel displaced along the diagonal by
 // s = (sin1024(4 phase + 2 i + 2 j) * amplitude) >> 21, clamped to the picture; amplitude 0..256
 // (256: at most 8 pixels), phase 0..255.
@@ -26,8 +26,8 @@ void waveWarp(uint8_t* dst, const uint8_t* src, int32_t amplitude, int32_t phase
 void reliefMap(uint8_t* map, const uint8_t* frame);
 // Paints a w x h bar centred on (cx, cy) where its priority p beats the priority map, and marks the
 // map with p there. Pixels outside the picture are skipped.
-void highlightBar(uint8_t* frame, uint8_t* map, int32_t w, int32_t h, int32_t cx, int32_t cy, uint8_t p, uint8_t blue,
-                  uint8_t green, uint8_t red);
+void highlightBar(uint8_t* frame, uint8_t* map, int32_t w, int32_t h, int32_t cx, int32_t cy, uint8_t p,
+                  uint8_t blue, uint8_t green, uint8_t red);
 // Darkens every byte by 8, stopping at 0; 32 steps take any picture to black.
 void fadeStep(uint8_t* picture);
 // Fills the w x h pixels of a picture (rows of w * 3 bytes) with grey levels randomByte() mod m,

@@ -25,7 +25,8 @@ int64_t rowStartOf(int32_t cell) {
 }
 
 void putPixel(Screen& s, int32_t x, int32_t y, uint8_t blue, uint8_t green, uint8_t red) {
-    if (uint32_t(x) >= uint32_t(PictureWidth) || uint32_t(y) >= uint32_t(PictureHeight)) return;  // clip to the picture
+    if (uint32_t(x) >= uint32_t(PictureWidth) || uint32_t(y) >= uint32_t(PictureHeight))
+        return;  // clip to the picture
     uint8_t* p = s.FrameBuffer + (size_t(y) * PictureWidth + size_t(x)) * 3;
     p[0] = blue;
     p[1] = green;
@@ -36,7 +37,8 @@ void putPixel(Screen& s, int32_t x, int32_t y, uint8_t blue, uint8_t green, uint
 void paintRelief(Screen& s, int32_t x, int32_t y, int32_t shift, bool edge, bool secondPass) {
     if (edge && secondPass) return;
     const int32_t tx = x + shift;
-    // Skipped before the map is read: the read index y * 640 + tx then always lies inside the 307,200-byte map.
+    // Skipped before the map is read: the read index y * 640 + tx then always lies inside the 307,200-byte
+    // map.
     if (uint32_t(tx) >= uint32_t(PictureWidth)) return;
     const int32_t a = (s.ByteMap[size_t(y) * PictureWidth + size_t(tx)] >> 4) - 8;
     const int32_t ty = y + (secondPass ? (a >> 1) : a);
@@ -158,10 +160,12 @@ void drawText(Screen& surface, const char* text, uint8_t style, CellPredicate bl
             const int64_t rowStart = rowStartOf(cell);
             const int64_t rowEnd = rowStart + GridColumns;
             const int64_t row = rowStart / GridColumns;
-            const bool visible = paints && row >= 0 && row < GridRows;  // cells outside 0..2399 are not painted
+            const bool visible =
+                paints && row >= 0 && row < GridRows;  // cells outside 0..2399 are not painted
 
             int32_t l = 0;
-            while (cell < rowEnd && s[j + size_t(l)] != CarriageReturn && s[j + size_t(l)] != 0 && !isBlocked(cell)) {
+            while (cell < rowEnd && s[j + size_t(l)] != CarriageReturn && s[j + size_t(l)] != 0 &&
+                   !isBlocked(cell)) {
                 ++l;
                 ++cell;
             }
@@ -192,9 +196,12 @@ void drawText(Screen& surface, const char* text, uint8_t style, CellPredicate bl
                 // A word that only misses the rest of its row moves on, as every word does.
                 const uint8_t stop = s[j + size_t(l)];
                 if (splitting || stop == 0 || stop == CarriageReturn ||
-                    (startsFreeArea(lineStart, rowStart, isBlocked) && !someRunHolds(lineStart, wordCost(s + j), isBlocked))) {
+                    (startsFreeArea(lineStart, rowStart, isBlocked) &&
+                     !someRunHolds(lineStart, wordCost(s + j), isBlocked))) {
                     if (visible) {
-                        for (int32_t i = 0; i < l; ++i) paintGlyph(surface, s[j + size_t(i)], x + CellWidth * i, int32_t(row), style, secondPass);
+                        for (int32_t i = 0; i < l; ++i)
+                            paintGlyph(surface, s[j + size_t(i)], x + CellWidth * i, int32_t(row), style,
+                                       secondPass);
                     }
                     j += size_t(l);
                     splitting = true;

@@ -15,9 +15,8 @@ constexpr uint32_t KeyZPressed = 0x4000;
 constexpr uint32_t KeyEscPressed = 0x80000000u;
 
 // Virtual-key codes of the keys the presentation knows.
-constexpr uint32_t VkEscape = 0x1B, VkSpace = 0x20, VkLeft = 0x25, VkUp = 0x26, VkRight = 0x27,
-                   VkDown = 0x28, VkA = 0x41, VkD = 0x44, VkQ = 0x51, VkS = 0x53, VkW = 0x57,
-                   VkZ = 0x5A;
+constexpr uint32_t VkEscape = 0x1B, VkSpace = 0x20, VkLeft = 0x25, VkUp = 0x26, VkRight = 0x27, VkDown = 0x28,
+                   VkA = 0x41, VkD = 0x44, VkQ = 0x51, VkS = 0x53, VkW = 0x57, VkZ = 0x5A;
 
 // The InputWord after one key-down (down = true) or key-up of the given virtual key.
 // Keys not in the table leave the word unchanged.

@@ -22,9 +22,9 @@ struct Screen {
 };
 static_assert(sizeof(Screen::FrameBuffer) >= PictureBytes && sizeof(Screen::ByteMap) >= PicturePixels);
 
-extern Screen screen;                   // the only Screen
-extern uint32_t InputWord;              // key-state bits, see shell/keys.h
-extern const uint8_t* paintSource;      // what a repaint shows; null before the first frame
+extern Screen screen;               // the only Screen
+extern uint32_t InputWord;          // key-state bits, see shell/keys.h
+extern const uint8_t* paintSource;  // what a repaint shows; null before the first frame
 
 // Resets the Screen, opens the window and switches the screen saver off.
 void openScreen(Screen& s);

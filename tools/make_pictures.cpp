@@ -125,7 +125,7 @@ int32_t gradientNoise(int32_t x, int32_t y, uint32_t seed) {
 
 // Turns of the layers of fractalNoise, as Pythagorean triples (a, b, c): a turn by the angle whose
 // cosine is a / c and sine b / c, exact in integers.
-constexpr int32_t LayerTurn[8][3] = {{1, 0, 1},   {3, 4, 5},    {-5, 12, 13}, {8, -15, 17},
+constexpr int32_t LayerTurn[8][3] = {{1, 0, 1},     {3, 4, 5},    {-5, 12, 13},  {8, -15, 17},
                                      {-7, -24, 25}, {20, 21, 29}, {12, -35, 37}, {-9, 40, 41}};
 
 // Sum of `octaves` (at most 8) layers, each of twice the frequency and half the amplitude of the one
@@ -189,9 +189,7 @@ constexpr int MoonX = 560, MoonY = 84, MoonR = 20;
 bool inTitleBand(int x, int y) { return y >= 226 && y <= 268 && x >= 100 && x <= 500; }
 
 // 0..256: how strongly the cloudlet veil shows on row y.
-int32_t veilStrength(int y) {
-    return smoothRamp(y, 180, 220) * (256 - smoothRamp(y, 280, 320)) >> 8;
-}
+int32_t veilStrength(int y) { return smoothRamp(y, 180, 220) * (256 - smoothRamp(y, 280, 320)) >> 8; }
 
 // The relief word of the title line (rows 240..255, read at columns 186..225) lies on a soft band of
 // cloud whose blue changes with height at a whole slope per column: every stroke of a column is then
@@ -199,10 +197,10 @@ int32_t veilStrength(int y) {
 // (a lift of 3 or more would split its two copies). The slope steps are at least four columns apart
 // and exact on the read rows; above and below them the slope eases off and is rounded away, and the
 // band fades into the veil.
-constexpr int BandMid = 248;                      // row where the band keeps its own blue
-constexpr int BandLeft = 150, BandRight = 266;    // columns of the band with its fades
-constexpr int BandTop = 206, BandBottom = 288;    // rows of the band with its fades
-constexpr int WaveLeft = 174, WaveLength = 64;    // the wave under the word
+constexpr int BandMid = 248;                    // row where the band keeps its own blue
+constexpr int BandLeft = 150, BandRight = 266;  // columns of the band with its fades
+constexpr int BandTop = 206, BandBottom = 288;  // rows of the band with its fades
+constexpr int WaveLeft = 174, WaveLength = 64;  // the wave under the word
 
 bool inReliefBand(int x, int y) { return x > BandLeft && x < BandRight && y > BandTop && y < BandBottom; }
 
@@ -232,14 +230,15 @@ void addReliefBand(int x, int y, Rgb& c) {
     const int32_t shade = (waveSlope256(x) * height256) >> 16;
     const Rgb band = {c.r + shade / 2, c.g + shade * 2 / 5, base + lift};
     const int32_t weight = (smoothRamp(x, BandLeft, 176) * (256 - smoothRamp(x, 240, BandRight)) >> 8) *
-                           (smoothRamp(y, BandTop, 222) * (256 - smoothRamp(y, 272, BandBottom)) >> 8) >> 8;
+                               (smoothRamp(y, BandTop, 222) * (256 - smoothRamp(y, 272, BandBottom)) >> 8) >>
+                           8;
     c = mixRgb(c, band, weight);
 }
 
 Rgb skyColour(int x, int y) {
     static const Stop stops[] = {
-        {0, {6, 8, 30}},        {100, {16, 18, 60}},  {200, {40, 34, 96}},   {250, {60, 44, 110}},
-        {296, {104, 60, 112}},  {326, {160, 84, 100}}, {Horizon, {214, 124, 86}},
+        {0, {6, 8, 30}},       {100, {16, 18, 60}},   {200, {40, 34, 96}},       {250, {60, 44, 110}},
+        {296, {104, 60, 112}}, {326, {160, 84, 100}}, {Horizon, {214, 124, 86}},
     };
     Rgb c = gradientAt(stops, y);
     // The afterglow: brighter and warmer close to where the sun set.
@@ -249,7 +248,7 @@ Rgb skyColour(int x, int y) {
     const int32_t g2 = (glow * glow) >> 8;
     c = addRgb(c, scaleRgb({90, 56, 8}, (g2 * g2) >> 8));
     // Thin cirrus streaks: stretched fractal noise in two bands, lit pink from below.
-    const bool upperBand = y > 130 && y < 222, lowerBand = y > 272 && y < 318;
+    const bool upperBand = y > 130 && y<222, lowerBand = y> 272 && y < 318;
     if ((upperBand || lowerBand) && !inTitleBand(x, y)) {
         const int32_t n = fractalNoise(x + 1000, y, 220, 9, 4, 11u);
         int32_t density = clampInt((n - 40) * 2, 0, 150);
@@ -447,8 +446,8 @@ void makeStraitChart() {
             int32_t gx, gy;
             Rgb c;
             if (h < 0) {
-                static const Stop water[] = {{-420, {12, 24, 58}}, {-200, {16, 36, 78}}, {-70, {26, 66, 104}},
-                                             {0, {62, 124, 136}}};
+                static const Stop water[] = {
+                    {-420, {12, 24, 58}}, {-200, {16, 36, 78}}, {-70, {26, 66, 104}}, {0, {62, 124, 136}}};
                 const int32_t d = h < -30 ? depthField[y][x] : h;
                 c = gradientAt(water, d);
                 fieldSlope(depthField, x, y, gx, gy);
@@ -457,8 +456,9 @@ void makeStraitChart() {
                 const int32_t line = contourWeight(d, 60, isqrt(uint32_t(gx * gx + gy * gy)));
                 c = mixRgb(c, addRgb(c, {22, 30, 0}), line);
             } else {
-                static const Stop land[] = {{0, {198, 180, 128}}, {10, {96, 124, 74}}, {70, {78, 110, 64}},
-                                            {150, {128, 124, 78}}, {240, {134, 100, 72}}, {320, {170, 160, 152}},
+                static const Stop land[] = {{0, {198, 180, 128}},  {10, {96, 124, 74}},
+                                            {70, {78, 110, 64}},   {150, {128, 124, 78}},
+                                            {240, {134, 100, 72}}, {320, {170, 160, 152}},
                                             {380, {232, 232, 236}}};
                 c = gradientAt(land, h);
                 fieldSlope(heightField, x, y, gx, gy);
@@ -470,8 +470,10 @@ void makeStraitChart() {
                 c = scaleRgb(c, 256 - ((strength * line) >> 8));
             }
             // The shore: a dark line with a pale surf line on the water side.
-            if (h >= -6 && h < 3) c = scaleRgb(c, 150);
-            else if (h >= -14 && h < -6) c = addRgb(c, {30, 36, 34});
+            if (h >= -6 && h < 3)
+                c = scaleRgb(c, 150);
+            else if (h >= -14 && h < -6)
+                c = addRgb(c, {30, 36, 34});
             addGrain(c, grain);
             put(x, y, c);
         }
@@ -520,7 +522,8 @@ void growSpirals() {
                 const uint8_t s = cells[from][y][x];
                 const uint8_t next = uint8_t(s + 1 == States ? 0 : s + 1);
                 int ahead = 0;
-                for (int k = 0; k < count && ahead < 3; ++k) ahead += cells[from][y + offY[k]][x + offX[k]] == next;
+                for (int k = 0; k < count && ahead < 3; ++k)
+                    ahead += cells[from][y + offY[k]][x + offX[k]] == next;
                 cells[to][y][x] = ahead >= 3 ? next : s;
             }
         from = to;
@@ -530,7 +533,8 @@ void growSpirals() {
 
 // Soft cyclic palette: state s on a colour wheel of dusk colours.
 Rgb stateColour(int s) {
-    static const Rgb wheel[5] = {{38, 42, 100}, {42, 100, 118}, {180, 156, 108}, {172, 98, 116}, {88, 54, 118}};
+    static const Rgb wheel[5] = {
+        {38, 42, 100}, {42, 100, 118}, {180, 156, 108}, {172, 98, 116}, {88, 54, 118}};
     const int32_t pos = s * 5 * 256 / States;
     const int i = pos >> 8;
     return mixRgb(wheel[i], wheel[(i + 1) % 5], fade(pos & 255));
@@ -545,7 +549,8 @@ void makeSpirals() {
         for (int x = 0; x < Width; ++x) {
             // Each cell covers CellPixels x CellPixels pixels; blend the four nearest cells for soft
             // fronts. Positions in 1/256 of a cell, measured from the first cell's centre.
-            const int32_t px = (2 * x + 1) * 128 / CellPixels - 128, py = (2 * y + 1) * 128 / CellPixels - 128;
+            const int32_t px = (2 * x + 1) * 128 / CellPixels - 128,
+                          py = (2 * y + 1) * 128 / CellPixels - 128;
             const int32_t cx = px >> 8, cy = py >> 8, wx = px & 255, wy = py & 255;
             const Rgb top = mixRgb(palette[cellAt(cx, cy)], palette[cellAt(cx + 1, cy)], wx);
             const Rgb bottom = mixRgb(palette[cellAt(cx, cy + 1)], palette[cellAt(cx + 1, cy + 1)], wx);

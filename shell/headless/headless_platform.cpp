@@ -1,10 +1,11 @@
 // The headless backend: no window. Key events come from a script, frames go to the trace, the
 // dumps and the video, and pauses move a virtual clock unless real time is asked for.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-#include <unistd.h>
 
 #include "shell/headless/image_files.h"
 #include "shell/headless/session.h"
@@ -52,7 +53,8 @@ void reportProgress(uint32_t frame, bool final) {
     const Clock::time_point now = Clock::now();
     pr.frames += 1;
     // Only runs longer than a few seconds report, and only to a terminal.
-    if (!final && (now - pr.start < std::chrono::seconds(3) || now - pr.lastReport < std::chrono::milliseconds(500)))
+    if (!final &&
+        (now - pr.start < std::chrono::seconds(3) || now - pr.lastReport < std::chrono::milliseconds(500)))
         return;
     if (final && !pr.shown) return;
     const double seconds = std::chrono::duration<double>(now - pr.start).count();
@@ -132,11 +134,13 @@ void platform::closeWindow() {
     s.trace = nullptr;
     if (s.measures) {
         const bool bad = std::ferror(s.measures) != 0;
-        const bool closeFailed = s.measuresToStdout ? std::fflush(s.measures) != 0 : std::fclose(s.measures) != 0;
+        const bool closeFailed =
+            s.measuresToStdout ? std::fflush(s.measures) != 0 : std::fclose(s.measures) != 0;
         if (bad || closeFailed) headless::fail("cannot write the measures");
         s.measures = nullptr;
     }
-    if (s.video.pid >= 0 && !headless::closeVideo(s.video)) headless::fail("ffmpeg could not finish " + s.video.path);
+    if (s.video.pid >= 0 && !headless::closeVideo(s.video))
+        headless::fail("ffmpeg could not finish " + s.video.path);
     // A run whose records are incomplete must not look like a success.
     if (s.failed) std::exit(1);
 }

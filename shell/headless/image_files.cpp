@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #ifndef VORTANE_NO_PNG
-#include <csetjmp>
-
 #include <png.h>
+
+#include <csetjmp>
 #endif
 
 namespace headless {
@@ -88,8 +88,9 @@ bool writeBmp(const std::string& path, const uint8_t* picture) {
 bool writePng(const std::string&, const uint8_t*) {
     static bool said = false;
     if (!said)
-        std::fputs("vortane-headless: PNG frames are not available in this build; only the .bmp dumps are written\n",
-                   stderr);
+        std::fputs(
+            "vortane-headless: PNG frames are not available in this build; only the .bmp dumps are written\n",
+            stderr);
     said = true;
     return true;
 }

@@ -15,14 +15,14 @@
 namespace headless {
 
 struct Session {
-    input::KeyReplay script;       // the key script's events
-    bool randomKeysOn = false;     // key events made up from a seed instead of a script
+    input::KeyReplay script;    // the key script's events
+    bool randomKeysOn = false;  // key events made up from a seed instead of a script
     input::RandomKeys randomKeys{};
-    uint64_t stopAfterFrame = 0;   // 0: run until the presentation ends
+    uint64_t stopAfterFrame = 0;  // 0: run until the presentation ends
     FILE* trace = nullptr;
     bool traceToStdout = false;
-    bool traceHash = false;         // hash every frame
-    FrameList hashFrames;           // or only these
+    bool traceHash = false;  // hash every frame
+    FrameList hashFrames;    // or only these
     FrameList dumpFrames;
     std::string dumpDir;
     VideoPipe video;
@@ -34,7 +34,7 @@ struct Session {
     bool measuresToStdout = false;
     // True when the frame about to be shown was assessed: its view and its 102 measures.
     bool (*measuresProbe)(uint32_t frame, int32_t& view, const int32_t*& values) = nullptr;
-    bool failed = false;               // an output could not be written
+    bool failed = false;  // an output could not be written
 };
 
 Session& session();

@@ -58,8 +58,14 @@ void compressBlock(std::array<uint32_t, 8>& hash, const uint8_t* block) {
         b = a;
         a = t1 + t2;
     }
-    hash[0] += a; hash[1] += b; hash[2] += c; hash[3] += d;
-    hash[4] += e; hash[5] += f; hash[6] += g; hash[7] += h;
+    hash[0] += a;
+    hash[1] += b;
+    hash[2] += c;
+    hash[3] += d;
+    hash[4] += e;
+    hash[5] += f;
+    hash[6] += g;
+    hash[7] += h;
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 #include "shell/headless/video_pipe.h"
 
 #ifndef _WIN32
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <vector>
 
 #include "shell/screen.h"
@@ -34,9 +35,9 @@ bool closeVideo(VideoPipe&) { return true; }
 bool openVideo(VideoPipe& video, const std::string& path, std::string& error) {
     // "file:" keeps ffmpeg from reading the name as an option or another protocol.
     const std::string output = "file:" + path;
-    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", "bgr24", "-s", "640x480",
-                                     "-r", "60", "-i", "pipe:0", "-vf", "vflip"};
+    std::vector<std::string> args = {"ffmpeg",   "-nostdin", "-loglevel", "error", "-y",      "-f",
+                                     "rawvideo", "-pix_fmt", "bgr24",     "-s",    "640x480", "-r",
+                                     "60",       "-i",       "pipe:0",    "-vf",   "vflip"};
     if (videoIsLossy(path)) {
         for (const char* a : {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18"}) args.push_back(a);
     } else {

@@ -21,7 +21,8 @@ const uint8_t* lastPicture;
 
 void upload(const uint8_t* picture) {
     // The frame buffer is bottom row first: start at the top row and step backwards.
-    SDL_UpdateTexture(texture, nullptr, picture + (PictureHeight - 1) * PictureRowBytes, -int(PictureRowBytes));
+    SDL_UpdateTexture(texture, nullptr, picture + (PictureHeight - 1) * PictureRowBytes,
+                      -int(PictureRowBytes));
 }
 
 // Pacing. Vsync is trusted only when the presents really come at the display's rate; until that
@@ -29,7 +30,7 @@ void upload(const uint8_t* picture) {
 constexpr double TimerInterval = 1.0 / 60.0;
 constexpr double CalibrationFloor = 1.0 / 250.0;  // keeps the first frames visible while measuring
 constexpr int CalibrationFrames = 12;
-constexpr double VsyncMinimum = 1.0 / 200.0;      // intervals shorter than this are not vsync
+constexpr double VsyncMinimum = 1.0 / 200.0;  // intervals shorter than this are not vsync
 enum class Pacing { Measuring, Vsync, Timer };
 Pacing pacing = Pacing::Measuring;
 uint64_t lastPresent;
@@ -67,8 +68,8 @@ bool makeRenderer(Uint32 flags) {
     texture = nullptr;
     renderer = SDL_CreateRenderer(window, -1, flags);
     if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
-                                    PictureHeight);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
+                                    PictureWidth, PictureHeight);
     return texture != nullptr;
 }
 
@@ -83,9 +84,11 @@ void useTimer() {
 bool vsyncPaces(double meanInterval) {
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0) return false;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0)
+        return false;
     const double refreshInterval = 1.0 / mode.refresh_rate;
-    return meanInterval >= VsyncMinimum && meanInterval > refreshInterval * 0.85 && meanInterval < refreshInterval * 1.15;
+    return meanInterval >= VsyncMinimum && meanInterval > refreshInterval * 0.85 &&
+           meanInterval < refreshInterval * 1.15;
 }
 
 void notePresent() {
@@ -113,7 +116,8 @@ void render() {
     SDL_Rect target{0, 0, PictureWidth, PictureHeight};
     if (fullscreen) {
         // The largest whole scale that fits, centred on black.
-        int scale = width / PictureWidth < height / PictureHeight ? width / PictureWidth : height / PictureHeight;
+        int scale =
+            width / PictureWidth < height / PictureHeight ? width / PictureWidth : height / PictureHeight;
         if (scale < 1) scale = 1;
         target.w = PictureWidth * scale;
         target.h = PictureHeight * scale;
@@ -146,13 +150,20 @@ void toggleFullscreen() {
 
 uint32_t virtualKeyOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_ESCAPE: return VkEscape;
-        case SDLK_SPACE: return VkSpace;
-        case SDLK_LEFT: return VkLeft;
-        case SDLK_UP: return VkUp;
-        case SDLK_RIGHT: return VkRight;
-        case SDLK_DOWN: return VkDown;
-        default: break;
+        case SDLK_ESCAPE:
+            return VkEscape;
+        case SDLK_SPACE:
+            return VkSpace;
+        case SDLK_LEFT:
+            return VkLeft;
+        case SDLK_UP:
+            return VkUp;
+        case SDLK_RIGHT:
+            return VkRight;
+        case SDLK_DOWN:
+            return VkDown;
+        default:
+            break;
     }
     // A letter's or digit's keycode is the character it types, as the layout gives it.
     return key >= 0 && key < 0x80 ? input::characterKey(uint32_t(key)) : 0;
@@ -164,16 +175,20 @@ void platform::openWindow() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour when scaled
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr,
-                     "vortane: cannot open a window (%s); vortane-headless renders the presentation without one\n",
-                     SDL_GetError());
+        std::fprintf(
+            stderr,
+            "vortane: cannot open a window (%s); vortane-headless renders the presentation without one\n",
+            SDL_GetError());
         std::exit(1);
     }
-    window = SDL_CreateWindow("", 80, 60, PictureWidth, PictureHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    window =
+        SDL_CreateWindow("", 80, 60, PictureWidth, PictureHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
     if (window && !makeRenderer(SDL_RENDERER_PRESENTVSYNC)) makeRenderer(0);
     if (!texture) {
-        std::fprintf(stderr, "vortane: cannot open a window (%s); vortane-headless renders the presentation without one\n",
-                     SDL_GetError());
+        std::fprintf(
+            stderr,
+            "vortane: cannot open a window (%s); vortane-headless renders the presentation without one\n",
+            SDL_GetError());
         SDL_Quit();
         std::exit(1);
     }

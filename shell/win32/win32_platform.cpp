@@ -1,8 +1,11 @@
 // The Windows backend: the borderless presentation window, the frame blitted from WM_PAINT, the window's
 // own message pump feeding the key table, and pacing.
 #define WIN32_LEAN_AND_MEAN
+// mmsystem.h needs the types of windows.h before it.
+// clang-format off
 #include <windows.h>
 #include <mmsystem.h>  // timeBeginPeriod
+// clang-format on
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +29,8 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     switch (message) {
         case WM_PAINT:
             if (paintSource) {
-                StretchDIBits(deviceContext, 0, 0, PictureWidth, PictureHeight, 0, 0, PictureWidth, PictureHeight,
-                              paintSource, &BlitHeader, DIB_RGB_COLORS, SRCCOPY);
+                StretchDIBits(deviceContext, 0, 0, PictureWidth, PictureHeight, 0, 0, PictureWidth,
+                              PictureHeight, paintSource, &BlitHeader, DIB_RGB_COLORS, SRCCOPY);
                 ValidateRect(hwnd, nullptr);
             }
             break;

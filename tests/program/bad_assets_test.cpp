@@ -1,7 +1,6 @@
 // The presentation runs its whole tour whatever the page document and the pictures hold: missing,
 // empty, truncated, oversized or random files change what is shown, never where the keys lead.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -45,10 +44,12 @@ TEST(BadAssets, TheTourRunsToItsEndWhateverTheFilesHold) {
     const AssetCase cases[] = {
         {"document missing", "0.htm", nullptr},
         {"document empty", "0.htm", [] { return std::string(); }},
-        {"document without separators", "0.htm", [] { return std::string("just some words <br> and more <b> words"); }},
-        {"document with a 10 kB token", "0.htm", [] { return "</p><p> " + std::string(10240, 'k') + " </p><p>"; }},
-        {"document with a 2,000-byte word on every page",
-         "0.htm", [] {
+        {"document without separators", "0.htm",
+         [] { return std::string("just some words <br> and more <b> words"); }},
+        {"document with a 10 kB token", "0.htm",
+         [] { return "</p><p> " + std::string(10240, 'k') + " </p><p>"; }},
+        {"document with a 2,000-byte word on every page", "0.htm",
+         [] {
              std::string d;
              for (int i = 0; i < 12; ++i) d += "</p><p> " + std::string(2000, char('a' + i)) + " ";
              return d;
@@ -88,7 +89,8 @@ TEST(BadAssets, AnUnreadablePictureIsAMissingOne) {
     const fs::path folder = temporaryPath("assets");
     fs::copy(VORTANE_SOURCE_DIR "/assets", folder);
     fs::permissions(folder / "2.bmp", fs::perms::none);
-    const HeadlessRun run = runHeadlessIn(folder.string(), readFile(VORTANE_SOURCE_DIR "/tests/scripts/tour.keys"), {});
+    const HeadlessRun run =
+        runHeadlessIn(folder.string(), readFile(VORTANE_SOURCE_DIR "/tests/scripts/tour.keys"), {});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.page, tourPages());
     fs::permissions(folder / "2.bmp", fs::perms::owner_all);

@@ -21,7 +21,9 @@ std::vector<MeasuresLine> readMeasures(const std::string& text) {
     std::string line;
     while (std::getline(in, line)) {
         MeasuresLine m;
-        if (std::sscanf(line.c_str(), "{\"frame\": %u, \"view\": %d, \"measures\": [", &m.frame, &m.view) != 2) break;
+        if (std::sscanf(line.c_str(), "{\"frame\": %u, \"view\": %d, \"measures\": [", &m.frame, &m.view) !=
+            2)
+            break;
         std::istringstream values(line.substr(line.find('[') + 1));
         long v;
         char separator;
@@ -36,8 +38,8 @@ std::vector<MeasuresLine> readMeasures(const std::string& text) {
 
 TEST(Measures, EveryAssessedFrameIsRecordedWithItsView) {
     const std::string path = temporaryPath("measures.jsonl");
-    const HeadlessRun run =
-        runHeadless(readFile(VORTANE_SOURCE_DIR "/tests/scripts/figure.keys"), {"--measures", path, "--frames", "1790"});
+    const HeadlessRun run = runHeadless(readFile(VORTANE_SOURCE_DIR "/tests/scripts/figure.keys"),
+                                        {"--measures", path, "--frames", "1790"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<MeasuresLine> lines = readMeasures(readFile(path));
     ASSERT_FALSE(lines.empty());
@@ -56,7 +58,8 @@ TEST(Measures, EveryAssessedFrameIsRecordedWithItsView) {
         sawShiftedFrame |= m.frame == 1601 && m.view == 1;  // Right in view 0
         // The fixed task: population share, NIOSH limits and indices, worker.
         const std::vector<long> task(m.measures.begin() + 86, m.measures.end());
-        const std::vector<long> expected = {2, 26, 119, 81, 357, 243, 108, 83, 181, 236, 35, 90, 0, 0, 0, 800};
+        const std::vector<long> expected = {2,   26,  119, 81, 357, 243, 108, 83,
+                                            181, 236, 35,  90, 0,   0,   0,   800};
         EXPECT_EQ(task, expected) << "frame " << m.frame;
     }
     EXPECT_TRUE(sawView2);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int End = -1;          // the program ends (through the dissolve)
+constexpr int End = -1;             // the program ends (through the dissolve)
 constexpr uint32_t FirstKey = 150;  // a quiet title-page frame after the 128-frame wave-in
 constexpr uint32_t Spacing = 80;    // longer than any transition (exit 32 + fade 32)
 
@@ -54,16 +54,17 @@ struct TransitionRow {
 
 // Where each navigation key leads from each page ("stays" and "re-entered" show as the same page).
 const TransitionRow Transitions[] = {
-    {0, 5, 5, 5, 5, 1},    {1, 2, 1, 1, 1, End},  {2, 3, 1, 1, 3, 1},  {3, 4, 2, 2, 4, 1},
-    {4, 5, 3, 3, 5, 1},    {5, 6, 4, 4, 6, 1},    {6, 7, 5, 5, 7, 1},  {7, 8, 6, 6, 8, 1},
-    {8, 9, 7, 7, 9, 1},    {9, 10, 8, 8, 10, 1},  {10, 10, 9, 9, 10, 1},
+    {0, 5, 5, 5, 5, 1}, {1, 2, 1, 1, 1, End}, {2, 3, 1, 1, 3, 1},    {3, 4, 2, 2, 4, 1},
+    {4, 5, 3, 3, 5, 1}, {5, 6, 4, 4, 6, 1},   {6, 7, 5, 5, 7, 1},    {7, 8, 6, 6, 8, 1},
+    {8, 9, 7, 7, 9, 1}, {9, 10, 8, 8, 10, 1}, {10, 10, 9, 9, 10, 1},
 };
 
 class TransitionTable : public ::testing::TestWithParam<TransitionRow> {};
 
 TEST_P(TransitionTable, EachKeyLeadsToItsTarget) {
     const TransitionRow& row = GetParam();
-    const std::pair<const char*, int> cases[] = {{"D", row.d}, {"A", row.a}, {"W", row.w}, {"S", row.s}, {"Esc", row.esc}};
+    const std::pair<const char*, int> cases[] = {
+        {"D", row.d}, {"A", row.a}, {"W", row.w}, {"S", row.s}, {"Esc", row.esc}};
     for (const auto& [key, expected] : cases) {
         uint32_t keyFrame = 0;
         const HeadlessRun run = pressOn(row.page, Keys{{key}}, keyFrame);
@@ -87,11 +88,11 @@ TEST(Navigation, KeyCombinationsFollowThePriorities) {
         {3, {"W", "D"}, 4},      // A and D beat W and S
         {3, {"W", "S"}, 2},      // W beats S
         {3, {"S", "A"}, 2},
-        {0, {"Space"}, 5},       // on the title page any key leaves for the landscape
+        {0, {"Space"}, 5},  // on the title page any key leaves for the landscape
         {0, {"Q"}, 5},
         {0, {"Z"}, 5},
         {0, {"Left"}, 5},
-        {2, {"Space"}, 2},       // elsewhere keys outside the page table do nothing
+        {2, {"Space"}, 2},  // elsewhere keys outside the page table do nothing
         {4, {"Up", "Q", "Z"}, 4},
     };
     for (const ComboCase& c : cases) {

@@ -84,7 +84,8 @@ TEST(RandomKeysRun, TheFinalEscEndsTheRunUnlessItIsLeftOut) {
     const Trace ended = randomRun({"--random-keys", "24", "--frames", "3000"});
     ASSERT_EQ(ended.status, 0) << ended.errors;
     ASSERT_EQ(ended.lines.size(), 2163u);
-    for (size_t i = ended.lines.size() - 48; i < ended.lines.size(); ++i) EXPECT_EQ(pageOf(ended.lines[i]), 1) << i;
+    for (size_t i = ended.lines.size() - 48; i < ended.lines.size(); ++i)
+        EXPECT_EQ(pageOf(ended.lines[i]), 1) << i;
 
     const Trace kept = randomRun({"--random-keys", "24", "--no-final-esc", "--frames", "3000"});
     ASSERT_EQ(kept.status, 0) << kept.errors;

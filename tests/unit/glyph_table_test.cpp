@@ -52,9 +52,9 @@ TEST(GlyphTable, LettersKeepToTheirRows) {
     };
     const Case cases[] = {
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 4, 12},  // capitals and digits
-        {"acemnorsuvwxz", 4, 9},                            // x-height
-        {"bdfhiklt", 4, 12},                                // ascenders, and the dot of i
-        {"gpqy", 2, 9},                                     // descenders
+        {"acemnorsuvwxz", 4, 9},                          // x-height
+        {"bdfhiklt", 4, 12},                              // ascenders, and the dot of i
+        {"gpqy", 2, 9},                                   // descenders
         {"j", 2, 12},
     };
     for (const Case& c : cases)
@@ -114,8 +114,8 @@ TEST(GlyphTable, AccentsClearTheLetters) {
     };
     const Case cases[] = {
         {142, 4, 15}, {143, 4, 15}, {144, 4, 15}, {153, 4, 15}, {154, 4, 15}, {165, 4, 15},  // Ä Å É Ö Ü Ñ
-        {129, 4, 12}, {130, 4, 12}, {134, 4, 13}, {148, 4, 12}, {164, 4, 12},  // ü é å ö ñ
-        {128, 2, 12}, {135, 2, 9},                                             // Ç ç
+        {129, 4, 12}, {130, 4, 12}, {134, 4, 13}, {148, 4, 12}, {164, 4, 12},                // ü é å ö ñ
+        {128, 2, 12}, {135, 2, 9},                                                           // Ç ç
     };
     for (const Case& c : cases) {
         const InkRows ink = inkRows(c.code);

@@ -222,7 +222,8 @@ TEST(KeyScript, AnyBytesGiveAResultOrALineNumber) {
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         const int32_t length = random.range(0, 31);
-        for (int32_t i = 0; i < length; ++i) text += pieces[size_t(random.range(0, int32_t(std::size(pieces)) - 1))];
+        for (int32_t i = 0; i < length; ++i)
+            text += pieces[size_t(random.range(0, int32_t(std::size(pieces)) - 1))];
         const uint32_t lines = uint32_t(std::count(text.begin(), text.end(), '\n')) + 1;
         std::vector<KeyEvent> events;
         KeyScriptError error{0, ""};
@@ -265,7 +266,8 @@ TEST(KeyScript, LoadsAFile) {
 
 TEST(KeyScript, UnreadableFileIsLineZero) {
     const TemporaryFolder folder;
-    for (const std::string& path : {folder.file("no_such_script.txt"), folder.path().string()}) {  // absent; a folder
+    for (const std::string& path :
+         {folder.file("no_such_script.txt"), folder.path().string()}) {  // absent; a folder
         std::vector<KeyEvent> events{KeyEvent{}};
         KeyScriptError error{7, ""};
         EXPECT_FALSE(loadKeyScript(path, events, error)) << path;

@@ -12,7 +12,7 @@ namespace {
 
 // The scene driven frame by frame with a given InputWord per frame.
 class Landscape : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         initLandscapeScene(scene);
         InputWord = 0;
@@ -43,7 +43,8 @@ TEST_F(Landscape, ATurnKeyHeldForOneFrameTurnsOnAndRunsOut) {
         std::vector<int32_t> headings;
     };
     const Case cases[] = {
-        {KeyLeftHeld | KeyLeftWins, {15, 29, 42, 54, 65, 75, 84, 92, 99, 105, 110, 114, 117, 119, 120, 120, 120}},
+        {KeyLeftHeld | KeyLeftWins,
+         {15, 29, 42, 54, 65, 75, 84, 92, 99, 105, 110, 114, 117, 119, 120, 120, 120}},
         {KeyRightHeld, {1009, 995, 982, 970, 959, 949, 940, 932, 925, 919, 914, 910, 907, 905, 904, 904}},
         // Left pressed while Right is held: Left acts.
         {KeyLeftHeld | KeyRightHeld | KeyLeftWins, {15, 29, 42}},
@@ -149,7 +150,8 @@ TEST(LandscapePage, SixtyThreeWarmupFramesThenTheScene) {
         ASSERT_EQ(page.scene.frameCount, 0) << "warm-up frame " << frame;
     }
     // The warm-up picture is blue noise only.
-    for (size_t i = 0; i < PictureBytes; i += 3) ASSERT_TRUE(screen.FrameBuffer[i + 1] == 0 && screen.FrameBuffer[i + 2] == 0);
+    for (size_t i = 0; i < PictureBytes; i += 3)
+        ASSERT_TRUE(screen.FrameBuffer[i + 1] == 0 && screen.FrameBuffer[i + 2] == 0);
     landscapeFrame(page);
     EXPECT_EQ(page.scene.frameCount, 1);
     EXPECT_EQ(page.creature.clock, 1);

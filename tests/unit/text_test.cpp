@@ -1,4 +1,6 @@
 // Bitmap-font text: layout, justification, split words, the painted styles, clipping and numbers.
+#include "raster/text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "raster/glyph_table.h"
-#include "raster/text.h"
 #include "shell/screen.h"
 
 namespace {
@@ -29,14 +30,18 @@ int32_t column(int32_t cell) { return ((cell % 80) + 80) % 80; }
 // Page-like text area: columns 17..62 of rows 6..29.
 bool pageArea(int32_t cell) { return column(cell) < 17 || column(cell) > 62 || cell / 80 <= 5; }
 template <int32_t Width>
-bool blockedFromColumn(int32_t cell) { return column(cell) >= Width; }
+bool blockedFromColumn(int32_t cell) {
+    return column(cell) >= Width;
+}
 bool everythingBlocked(int32_t) { return true; }
 bool narrowFirstRow(int32_t cell) { return cell >= 0 && cell < 80 && column(cell) >= 10; }
 bool cellTenBlocked(int32_t cell) { return cell == 10; }
 bool columnsTenToFourteen(int32_t cell) { return column(cell) >= 10 && column(cell) <= 14; }
 
 bool glyphBit(uint8_t code, int h, int o) { return ((GlyphTable[code * 16 + h] >> o) & 1) != 0; }
-bool innerBit(uint8_t code, int h, int o) { return o > 0 && glyphBit(code, h, o) && glyphBit(code, h, o - 1); }
+bool innerBit(uint8_t code, int h, int o) {
+    return o > 0 && glyphBit(code, h, o) && glyphBit(code, h, o - 1);
+}
 
 void put(Picture& pic, int32_t x, int32_t y, Rgb c) {
     if (x < 0 || x >= PictureWidth || y < 0 || y >= PictureHeight) return;
@@ -54,7 +59,8 @@ bool styleColour(int style, int h, bool inner, Rgb& c) {
             return inner;
         case 1:
         case 2:
-            c = inner ? Rgb{255, uint8_t(128 + 8 * h), uint8_t(16 * h)} : Rgb{63, uint8_t(48 + h), uint8_t(32 + 2 * h)};
+            c = inner ? Rgb{255, uint8_t(128 + 8 * h), uint8_t(16 * h)}
+                      : Rgb{63, uint8_t(48 + h), uint8_t(32 + 2 * h)};
             return true;
         case 3:
             c = {216, 216, 216};
@@ -88,7 +94,7 @@ Picture filled(Rgb c) {
 }
 
 class TextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset(0); }
 
     static void reset(int32_t cursor) {
@@ -105,12 +111,13 @@ protected:
             if (screen.FrameBuffer[i] != expected[i]) {
                 const size_t pixel = i / 3;
                 return ::testing::AssertionFailure()
-                       << "pixel (" << pixel % PictureWidth << ", " << pixel / PictureWidth << ") byte " << i % 3
-                       << " is " << int(screen.FrameBuffer[i]) << ", expected " << int(expected[i]);
+                       << "pixel (" << pixel % PictureWidth << ", " << pixel / PictureWidth << ") byte "
+                       << i % 3 << " is " << int(screen.FrameBuffer[i]) << ", expected " << int(expected[i]);
             }
         }
         for (size_t i = PictureBytes; i < sizeof screen.FrameBuffer; ++i) {
-            if (screen.FrameBuffer[i] != 0) return ::testing::AssertionFailure() << "written behind the picture at " << i;
+            if (screen.FrameBuffer[i] != 0)
+                return ::testing::AssertionFailure() << "written behind the picture at " << i;
         }
         return ::testing::AssertionSuccess();
     }
@@ -129,32 +136,85 @@ const std::vector<LayoutCase>& layoutCases() {
     static const std::vector<LayoutCase> cases = {
         {"empty string", "", 1215, nullptr, {}, 1215},
         {"one word with its blank", "VORTANE ", 1215, nullptr, {{"VORTANE", 120, 15}}, 1223},
-        {"lone word centred, 7 cells left", "ab cdefghij ", 70, nullptr, {{"ab", 588, 0}, {"cdefghij", 0, 1}}, 89},
-        {"lone word centred, 5 cells left", "ab cdefghij ", 72, nullptr, {{"ab", 596, 0}, {"cdefghij", 0, 1}}, 89},
-        {"lone word centred in the page area", "ab cdefghij ", 535, pageArea,
-         {{"ab", 460, 6}, {"cdefghij", 136, 7}}, 586},
-        {"20-cell run: the blank widened to 88 pixels", "abc defgh ijklmnopqrstuvw ", 0, blockedFromColumn<20>,
-         {{"abc", 0, 0}, {"defgh", 112, 0}, {"ijklmnopqrstuvw", 0, 1}}, 96},
+        {"lone word centred, 7 cells left",
+         "ab cdefghij ",
+         70,
+         nullptr,
+         {{"ab", 588, 0}, {"cdefghij", 0, 1}},
+         89},
+        {"lone word centred, 5 cells left",
+         "ab cdefghij ",
+         72,
+         nullptr,
+         {{"ab", 596, 0}, {"cdefghij", 0, 1}},
+         89},
+        {"lone word centred in the page area",
+         "ab cdefghij ",
+         535,
+         pageArea,
+         {{"ab", 460, 6}, {"cdefghij", 136, 7}},
+         586},
+        {"20-cell run: the blank widened to 88 pixels",
+         "abc defgh ijklmnopqrstuvw ",
+         0,
+         blockedFromColumn<20>,
+         {{"abc", 0, 0}, {"defgh", 112, 0}, {"ijklmnopqrstuvw", 0, 1}},
+         96},
         {"last line keeps normal spacing", "ab cd ef ", 0, nullptr, {{"ab cd ef", 0, 0}}, 9},
-        {"justified line, then a normal last line", "aaaa bbbb cccc dddd ", 0, blockedFromColumn<12>,
-         {{"aaaa", 0, 0}, {"bbbb", 56, 0}, {"cccc dddd", 0, 1}}, 90},
-        {"blank advance rounds down: 40 / 3 = 13", "a b c d eeeeeeeee ", 0, blockedFromColumn<10>,
-         {{"a", 0, 0}, {"b", 21, 0}, {"c", 42, 0}, {"d", 63, 0}, {"eeeeeeeee", 0, 1}}, 90},
+        {"justified line, then a normal last line",
+         "aaaa bbbb cccc dddd ",
+         0,
+         blockedFromColumn<12>,
+         {{"aaaa", 0, 0}, {"bbbb", 56, 0}, {"cccc dddd", 0, 1}},
+         90},
+        {"blank advance rounds down: 40 / 3 = 13",
+         "a b c d eeeeeeeee ",
+         0,
+         blockedFromColumn<10>,
+         {{"a", 0, 0}, {"b", 21, 0}, {"c", 42, 0}, {"d", 63, 0}, {"eeeeeeeee", 0, 1}},
+         90},
         {"CR LF starts the next row", "ab \r\ncd ", 5, nullptr, {{"ab", 40, 0}, {"cd", 0, 1}}, 83},
-        {"CR LF to the next row's first free cell", "ab \r\ncd ", 497, pageArea, {{"ab", 136, 6}, {"cd", 136, 7}}, 580},
+        {"CR LF to the next row's first free cell",
+         "ab \r\ncd ",
+         497,
+         pageArea,
+         {{"ab", 136, 6}, {"cd", 136, 7}},
+         580},
         {"CR LF first", "\r\nab ", 5, nullptr, {{"ab", 0, 1}}, 83},
         {"two line breaks", "ab \r\n\r\ncd ", 0, nullptr, {{"ab", 0, 0}, {"cd", 0, 2}}, 163},
         {"CR LF at the end", "ab \r\n", 5, nullptr, {{"ab", 40, 0}}, 80},
-        {"a lone CR at the end is not stepped over", std::string("ab \r\0cd ", 8), 5, nullptr, {{"ab", 40, 0}}, 80},
+        {"a lone CR at the end is not stepped over",
+         std::string("ab \r\0cd ", 8),
+         5,
+         nullptr,
+         {{"ab", 40, 0}},
+         80},
         {"CR without a blank before it", "abc\r\ndef ", 0, nullptr, {{"abc", 0, 0}, {"def", 0, 1}}, 84},
-        {"two blanks: the second is a widened blank of the next word", "ab  cd efghij ", 0, blockedFromColumn<10>,
-         {{"ab", 0, 0}, {"cd", 80, 0}, {"efghij", 0, 1}}, 87},
-        {"widened blanks push a word off the right edge", "ab  cd efghij ", 70, nullptr,
-         {{"ab", 560, 0}, {"efghij", 0, 1}}, 87},
-        {"a word straddling the right edge is clipped", "a b  c defghijklmnop ", 70, nullptr,
-         {{"a", 560, 0}, {"b", 588, 0}, {"c", 636, 0}, {"defghijklmnop", 0, 1}}, 94},
+        {"two blanks: the second is a widened blank of the next word",
+         "ab  cd efghij ",
+         0,
+         blockedFromColumn<10>,
+         {{"ab", 0, 0}, {"cd", 80, 0}, {"efghij", 0, 1}},
+         87},
+        {"widened blanks push a word off the right edge",
+         "ab  cd efghij ",
+         70,
+         nullptr,
+         {{"ab", 560, 0}, {"efghij", 0, 1}},
+         87},
+        {"a word straddling the right edge is clipped",
+         "a b  c defghijklmnop ",
+         70,
+         nullptr,
+         {{"a", 560, 0}, {"b", 588, 0}, {"c", 636, 0}, {"defghijklmnop", 0, 1}},
+         94},
         {"two blanks at the end", "ab  ", 0, nullptr, {{"ab", 4, 0}}, 5},
-        {"negative cursor: its row lies above the picture", "ab cd efgh ", -5, nullptr, {{"cd efgh", 0, 0}}, 8},
+        {"negative cursor: its row lies above the picture",
+         "ab cd efgh ",
+         -5,
+         nullptr,
+         {{"cd efgh", 0, 0}},
+         8},
         {"negative cursor two rows up", "ab cd efgh ", -85, nullptr, {}, -72},
         {"every cell blocked", "ab ", 0, everythingBlocked, {}, 2400},
         {"every cell blocked, negative cursor", "ab ", -5, everythingBlocked, {}, 2400},
@@ -216,7 +276,8 @@ TEST_F(TextTest, ConsecutiveCallsContinueOnTheLine) {
 
 // A word longer than every run is split into the runs, each character once, in reading order.
 std::string letters(size_t count) {
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ012345678";  // 61, a prime
+    static const char alphabet[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ012345678";  // 61, a prime
     std::string s;
     for (size_t i = 0; i < count; ++i) s += alphabet[i % 61];
     return s;
@@ -256,19 +317,47 @@ TEST_F(TextTest, OverlongWordsAreSplitAndEverythingElseMovesOn) {
     rowsFrom1.push_back({1, 0, 26});
     const std::vector<Case> cases = {
         {"2,000-byte word from a row start", letters(2000) + " ", 0, nullptr, rowsFrom0, 2001},
-        {"2,000-byte word from mid-row starts on the next row", letters(2000) + " ", 50, nullptr, rowsFrom1, 2081},
-        {"60-byte word in the 46-wide page area", letters(60) + " ", 497, pageArea, {{46, 136, 6}, {15, 136, 7}}, 592},
-        {"words around a 60-byte word", "ab " + letters(60) + " cd ", 497, pageArea,
-         {{3, 136 + 4 * 43, 6}, {46, 136, 7}, {18, 136, 8}}, 675},
+        {"2,000-byte word from mid-row starts on the next row", letters(2000) + " ", 50, nullptr, rowsFrom1,
+         2081},
+        {"60-byte word in the 46-wide page area",
+         letters(60) + " ",
+         497,
+         pageArea,
+         {{46, 136, 6}, {15, 136, 7}},
+         592},
+        {"words around a 60-byte word",
+         "ab " + letters(60) + " cd ",
+         497,
+         pageArea,
+         {{3, 136 + 4 * 43, 6}, {46, 136, 7}, {18, 136, 8}},
+         675},
         {"word exactly filling the page area", letters(45) + " ", 497, pageArea, {{46, 136, 6}}, 543},
         {"word exactly filling a row", letters(79) + " ", 0, nullptr, {{80, 0, 0}}, 80},
         {"word one longer than a row", letters(80) + " ", 0, nullptr, {{80, 0, 0}, {1, 0, 1}}, 81},
-        {"too long for a narrow row, moves to a wide one", letters(20) + " ", 0, narrowFirstRow, {{21, 0, 1}}, 101},
-        {"too long for the first run, moves to a later run", letters(20) + " ", 0, cellTenBlocked, {{21, 88, 0}}, 32},
-        {"split across every run of two rows", letters(100) + " ", 0, columnsTenToFourteen,
-         {{10, 0, 0}, {65, 120, 0}, {10, 0, 1}, {16, 120, 1}}, 111},
-        {"after a split, a word that fits a later run moves there", letters(100) + " " + letters(50) + " ", 0,
-         columnsTenToFourteen, {{10, 0, 0}, {65, 120, 0}, {10, 0, 1}, {16, 120 + 4 * 49, 1}, {51, 120, 2}}, 226},
+        {"too long for a narrow row, moves to a wide one",
+         letters(20) + " ",
+         0,
+         narrowFirstRow,
+         {{21, 0, 1}},
+         101},
+        {"too long for the first run, moves to a later run",
+         letters(20) + " ",
+         0,
+         cellTenBlocked,
+         {{21, 88, 0}},
+         32},
+        {"split across every run of two rows",
+         letters(100) + " ",
+         0,
+         columnsTenToFourteen,
+         {{10, 0, 0}, {65, 120, 0}, {10, 0, 1}, {16, 120, 1}},
+         111},
+        {"after a split, a word that fits a later run moves there",
+         letters(100) + " " + letters(50) + " ",
+         0,
+         columnsTenToFourteen,
+         {{10, 0, 0}, {65, 120, 0}, {10, 0, 1}, {16, 120 + 4 * 49, 1}, {51, 120, 2}},
+         226},
         {"string without a final blank", "abcdefg", 0, nullptr, {{7, 0, 0}}, 7},
         {"last word without a final blank", "ab cdefg", 0, nullptr, {{3, 20, 0}, {5, 64, 0}}, 13},
     };
@@ -301,7 +390,8 @@ TEST_F(TextTest, StylesPaintEdgeAndInnerPixels) {
         setPicture(expected);
         drawText(screen, "VORTANE ", uint8_t(style));
         if (style == 2) {
-            for (int32_t x = 120; x < 120 + 7 * 8; ++x) put(expected, x, 14 * 16, {0, 0, 0});  // cells 1215..1221
+            for (int32_t x = 120; x < 120 + 7 * 8; ++x)
+                put(expected, x, 14 * 16, {0, 0, 0});  // cells 1215..1221
         }
         paintExpected(expected, style, {"VORTANE", 120, 15});
         EXPECT_TRUE(pictureIs(expected)) << "style " << style;
@@ -367,7 +457,8 @@ void expectRelief(Picture& pic, const std::vector<Placement>& shown, uint8_t (*m
                         const int32_t tx = at.x + 8 * int32_t(i) + o + e;
                         if (tx >= PictureWidth) continue;
                         const int32_t a = (mapAt(tx) >> 4) - 8;
-                        const int32_t down = pass == 0 ? a : (a - (a & 1)) / 2;  // rounds toward minus infinity
+                        const int32_t down =
+                            pass == 0 ? a : (a - (a & 1)) / 2;  // rounds toward minus infinity
                         const int32_t ty = (29 - at.row) * 16 + h + down;
                         if (ty < 0 || ty >= PictureHeight) continue;
                         uint8_t* p = &pic[(size_t(ty) * PictureWidth + size_t(tx)) * 3];
@@ -401,8 +492,11 @@ TEST_F(TextTest, ReliefTextFollowsTheMapInTwoPasses) {
         {"bottom row pushed below the picture", "VORTANE ", 2320, {{"VORTANE", 0, 29}}, mapZero},
         {"top row pushed above the picture", "VORTANE ", 0, {{"VORTANE", 0, 0}}, mapFull},
         {"column stripes, odd shift on row 2", "VORTANE ", 163, {{"VORTANE", 24, 2}}, mapStripes},
-        {"column stripes past the right edge", "a b  c defghijklmnop ", 1270,
-         {{"a", 560, 15}, {"b", 588, 15}, {"c", 636, 15}, {"defghijklmnop", 0, 16}}, mapStripes},
+        {"column stripes past the right edge",
+         "a b  c defghijklmnop ",
+         1270,
+         {{"a", 560, 15}, {"b", 588, 15}, {"c", 636, 15}, {"defghijklmnop", 0, 16}},
+         mapStripes},
     };
     for (const Case& c : cases) {
         reset(c.cursor);
@@ -440,7 +534,7 @@ TEST_F(TextTest, DrawNumberFitsEveryValue) {
         const char* shown;
     };
     const Case cases[] = {
-        {INT32_MIN, "-2147483648 "}, {INT32_MAX, "2147483647 "}, {0, "0 "},         {999999, "999999 "},
+        {INT32_MIN, "-2147483648 "}, {INT32_MAX, "2147483647 "}, {0, "0 "},   {999999, "999999 "},
         {-99999, "-99999 "},         {-100000, "-100000 "},      {-5, "-5 "},
     };
     for (const Case& c : cases) {

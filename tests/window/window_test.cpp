@@ -1,6 +1,7 @@
 // The desktop backend in a real X window (run under Xvfb): placement, orientation and colours of
 // the picture, pacing, key translation, the fullscreen view and the close request.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,8 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "shell/keys.h"
 #include "shell/platform.h"
@@ -39,8 +38,9 @@ std::vector<uint8_t> grabScreen(int x, int y, int w, int h) {
     // In a folder of its own, so that parallel runs do not meet.
     const TemporaryFolder folder("vortane-window-test");
     const std::string path = folder.file("grab.rgb");
-    const std::string command = "import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
-                                std::to_string(x) + "+" + std::to_string(y) + " +repage -depth 8 rgb:" + path;
+    const std::string command = "import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) +
+                                "+" + std::to_string(x) + "+" + std::to_string(y) +
+                                " +repage -depth 8 rgb:" + path;
     if (std::system(command.c_str()) != 0) return {};
     std::vector<uint8_t> bytes(size_t(w) * h * 3);
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -73,7 +73,7 @@ void showFor(const uint8_t* picture, int frames) {
 }
 
 class WindowBackend : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { platform::openWindow(); }
 };
 
@@ -124,7 +124,7 @@ TEST_F(WindowBackend, TranslatesKeysToTheKeyTable) {
         {"keydown Right", KeyLeftHeld | KeyRightHeld},  // Right pressed while Left is held acts
         {"keyup Right", KeyLeftHeld | KeyLeftWins},     // and hands back to Left on release
         {"keyup Left", 0},
-        {"key d", KeyAWins},                            // a tap of D leaves only its pair's wins bit
+        {"key d", KeyAWins},  // a tap of D leaves only its pair's wins bit
         {"key Escape", KeyAWins | KeyEscPressed},
         {"key Return F1 Tab shift", KeyAWins | KeyEscPressed},  // keys outside the table
         {"keydown w", KeyAWins | KeyEscPressed | KeyWHeld | KeyWWins},

@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screen-saver-state: the query failed\n");
         return 2;
     }
-    const char* state = info->state == ScreenSaverOn ? "on" : info->state == ScreenSaverOff ? "off" : "disabled";
+    const char* state = info->state == ScreenSaverOn    ? "on"
+                        : info->state == ScreenSaverOff ? "off"
+                                                        : "disabled";
     std::printf("%s\n", state);
     XFree(info);
     XCloseDisplay(display);
