@@ -66,11 +66,6 @@ uint8_t couplingRow(int32_t quality) { return (quality == 1 || quality == 2) ? u
 // A figure-unit length as mm x 65536; lengths beyond +-32 m wrap like every 32-bit value.
 int32_t lengthMm16(int32_t figureUnits) { return int32_t(uint32_t(figureUnits) << 12); }
 
-// Task measures read and limits written, by index; each origin measure has its destination next to it.
-constexpr int HandOrigin = 72, HeightOrigin = 76, VerticalTravel = 78, Load = 79, TaskPeriod = 82;
-constexpr int WorkDuration = 83, AsymmetryOrigin = 84, Coupling = 86;
-constexpr int ActionLimit = 88, MaximumLimit = 90, WeightLimit = 92, Index = 94;
-
 }  // namespace
 
 ActionLimitTerms actionLimit1981Terms(int32_t H, int32_t V, int32_t D, uint8_t F, uint8_t longDuration) {
@@ -146,20 +141,20 @@ int32_t liftingIndex(int32_t load, int32_t limit) {
     return index > INT32_MAX ? INT32_MAX : index < INT32_MIN ? INT32_MIN : int32_t(index);
 }
 
-void rateLiftingTask(int32_t* measures) {
-    int32_t* m = measures;
-    const uint8_t perMinute = liftsPerMinute(m[TaskPeriod]);
-    const uint8_t frequencyIndex = liftFrequencyIndex(m[TaskPeriod]);
-    const uint8_t durationClass = workDurationClass(m[WorkDuration]);  // only class 0 is a short shift
-    const uint8_t coupling = couplingRow(m[Coupling]);
-    const int32_t travel = lengthMm16(m[VerticalTravel]);
-    for (int end = 0; end < 2; ++end) {
-        const int32_t h = lengthMm16(m[HandOrigin + end]);
-        const int32_t v = lengthMm16(m[HeightOrigin + end]);
-        m[ActionLimit + end] = actionLimit1981(h, v, travel, perMinute, durationClass);
-        m[MaximumLimit + end] = 3 * m[ActionLimit + end];
-        m[WeightLimit + end] = recommendedWeightLimit(h, v, travel, m[AsymmetryOrigin + end], frequencyIndex,
-                                                      durationClass, coupling);
-        m[Index + end] = liftingIndex(m[Load], m[WeightLimit + end]);
+void rateLiftingTask(ErgonomicResults& m) {
+    const uint8_t perMinute = liftsPerMinute(m[TaskPeriodMeasure]);
+    const uint8_t frequencyIndex = liftFrequencyIndex(m[TaskPeriodMeasure]);
+    const uint8_t durationClass = workDurationClass(m[WorkDurationMeasure]);  // only class 0 is a short shift
+    const uint8_t coupling = couplingRow(m[CouplingMeasure]);
+    const int32_t travel = lengthMm16(m[VerticalTravelMeasure]);
+    // Each origin measure has its destination next to it.
+    for (int32_t end = 0; end < 2; ++end) {
+        const int32_t h = lengthMm16(m[HandDistanceMeasure + end]);
+        const int32_t v = lengthMm16(m[HandHeightMeasure + end]);
+        m[ActionLimitMeasure + end] = actionLimit1981(h, v, travel, perMinute, durationClass);
+        m[MaximumLimitMeasure + end] = 3 * m[ActionLimitMeasure + end];
+        m[WeightLimitMeasure + end] = recommendedWeightLimit(h, v, travel, m[AsymmetryMeasure + end],
+                                                             frequencyIndex, durationClass, coupling);
+        m[LiftingIndexMeasure + end] = liftingIndex(m[LoadMeasure], m[WeightLimitMeasure + end]);
     }
 }

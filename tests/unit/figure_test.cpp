@@ -1,5 +1,5 @@
 // The page-9 figure: the skeleton and its rest pose, the rate rule and the poses, a whole pass of the
-// pose sequence, the first two frames' points and pixels, later visits and the report-view keys.
+// pose sequence, the first two frames' points and pixels, later visits and the walk's placement shift.
 #include "figure/figure.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include "figure/kinematics.h"
 #include "figure/poses.h"
 #include "figure/skeleton.h"
-#include "shell/keys.h"
 #include "shell/screen.h"
 
 namespace {
@@ -58,10 +57,6 @@ Pixel projected(const Point& p) {
     return px;
 }
 
-Point measurePoint(const Figure& f, int32_t first) {
-    return {f.ErgonomicResults[first], f.ErgonomicResults[first + 1], f.ErgonomicResults[first + 2]};
-}
-
 // A figure as at process start (all zero) after the page-entry reset.
 Figure& firstVisit() {
     static Figure figure;
@@ -70,12 +65,16 @@ Figure& firstVisit() {
     return figure;
 }
 
-void frames(Figure& f, int32_t count, uint32_t input = 0) {
+// The figure's own part of the page's frames: kinematics, the pose sequence and the drawing. Counts
+// the frames in which the sequence wrapped.
+int32_t frames(Figure& f, int32_t count) {
+    int32_t wraps = 0;
     for (int32_t i = 0; i < count; ++i) {
-        InputWord = input;
-        updateFigure(f);
+        computeSegmentMatrices(f);
+        wraps += stepPoseSequence(f) ? 1 : 0;
+        drawFigure(f, screen.FrameBuffer);
     }
-    InputWord = 0;
+    return wraps;
 }
 
 const uint8_t* pixelAt(int32_t column, int32_t row) {
@@ -93,7 +92,6 @@ constexpr int32_t Quarter = 16777216;  // a quarter turn in figure angle units
 TEST(FigureSkeleton, ResetLoadsTheRestPoseAndKeepsWhatCarriesOver) {
     static Figure f;
     std::memset(&f, 0x5A, sizeof f);
-    f.reportView = 2;
     resetFigure(f);
     EXPECT_EQ(f.angleZ[1], 16777216);
     EXPECT_EQ(f.angleZ[2], 33554432);
@@ -112,15 +110,12 @@ TEST(FigureSkeleton, ResetLoadsTheRestPoseAndKeepsWhatCarriesOver) {
     EXPECT_EQ(std::memcmp(&f.placement, &expectedPlacement, sizeof(Matrix3x4)), 0);
     EXPECT_EQ(std::memcmp(&f.camera, &identity, sizeof(Matrix3x4)), 0);
     EXPECT_EQ(f.sequenceIndex, 0);
-    EXPECT_EQ(f.reportView, 0);
-    // Measures 0-91 restart; 92-101, rates, step counter, matrices and the input copy carry over.
-    for (int32_t k = 0; k < MeasureCount; ++k) EXPECT_EQ(f.ErgonomicResults[k], k < 92 ? 0 : 0x5A5A5A5A) << k;
+    // Rates, step counter and matrices carry over.
     EXPECT_EQ(f.rateZ[0], 0x5A5A5A5A);
     EXPECT_EQ(f.rateY[109], 0x5A5A5A5A);
     EXPECT_EQ(f.rateX[50], 0x5A5A5A5A);
     EXPECT_EQ(f.stepCounter, 0x5A);
     EXPECT_EQ(f.segmentMatrix[75].m[3], 0x5A5A5A5A);
-    EXPECT_EQ(f.inputCopy, 0x5A5A5A5Au);
 }
 
 TEST(FigureSkeleton, TreeAndLengthsFollowTheBodyPlan) {
@@ -257,9 +252,6 @@ TEST(FigureKinematics, SecondFrameSeesThroughTheCamera) {
         EXPECT_EQ(c.point, c.expected);
         EXPECT_EQ(projected(c.point), c.pixel) << c.point;
     }
-    // The feet the first frame left behind.
-    EXPECT_EQ(measurePoint(f, PrevLeftFootMeasure), (Point{-2048, -18816, 51200}));
-    EXPECT_EQ(measurePoint(f, PrevRightFootMeasure), (Point{2048, -18816, 51200}));
 }
 
 TEST(FigureKinematics, NothingAtOrBehindTheEyeIsDrawn) {
@@ -419,7 +411,8 @@ TEST(FigureSequence, AWholePassReturnsExactlyToRest) {
     // 272 frames after the first pose the angles are back, exactly; the crouch was on the way.
     bool crouched = false;
     for (int32_t frame = 10; frame <= 280; ++frame) {
-        frames(f, 1);
+        // The sequence wraps once, at the end of frame 272.
+        EXPECT_EQ(frames(f, 1), frame == 272 ? 1 : 0) << frame;
         crouched = crouched || f.angleY[3] == storedAngle(128);
         if (frame == 16) {
             // Pose "0" reached exactly, each angle the short way from rest.
@@ -429,15 +422,9 @@ TEST(FigureSequence, AWholePassReturnsExactlyToRest) {
             EXPECT_EQ(f.angleY[71], -100 * 65536);
             EXPECT_EQ(f.angleY[4], storedAngle(20));
         }
-        if (frame < 272) {
-            EXPECT_EQ(measurePoint(f, TaskStartMidfeetMeasure), (Point{0, 0, 0})) << frame;
-        }
         if (frame == 272) {
             EXPECT_EQ(f.sequenceIndex, 0);
-            const Point left = origin(f, 75), right = origin(f, 78);
-            EXPECT_EQ(measurePoint(f, TaskStartMidfeetMeasure),
-                      (Point{(left.x + right.x) >> 1, (left.y + right.y) >> 1, (left.z + right.z) >> 1}));
-            EXPECT_NE(left.y, -18816);  // the matrices still show the last step out of the crouch
+            EXPECT_NE(origin(f, 75).y, -18816);  // the matrices still show the last step out of the crouch
         }
     }
     EXPECT_TRUE(crouched);
@@ -464,9 +451,6 @@ TEST(FigureSequence, ALaterVisitCarriesRatesCounterAndMatricesOver) {
     ASSERT_GE(left.stepCounter, 1);
     ASSERT_LE(left.stepCounter, 6);
     frames(f, 1);
-    // The first frame of the visit takes its previous feet from the last visit's last frame.
-    EXPECT_EQ(measurePoint(f, PrevLeftFootMeasure), origin(left, 75));
-    EXPECT_EQ(measurePoint(f, PrevRightFootMeasure), origin(left, 78));
     // The angles restart from rest and move by the old rates at once.
     EXPECT_EQ(f.angleY[73], left.rateY[73]);
     // The first pose of the new pass arrives when the old counter reaches 8.
@@ -476,31 +460,25 @@ TEST(FigureSequence, ALaterVisitCarriesRatesCounterAndMatricesOver) {
     EXPECT_EQ(f.sequenceIndex, 1);
 }
 
-TEST(FigureReportView, ArrowKeysShiftTheViewForTheirFrame) {
+TEST(FigurePlacement, AShiftMovesTheRootPointAndWrapsAt32Bits) {
     const struct {
-        int32_t view;
-        uint32_t input;
-        int32_t shown;
+        int32_t from[3], shift[3], to[3];
     } cases[] = {
-        {1, 0, 1},
-        {1, KeyRightHeld, 2},
-        {1, KeyLeftHeld, 0},
-        {1, KeyLeftHeld | KeyRightHeld, 2},
-        {1, KeyLeftHeld | KeyRightHeld | KeyLeftWins, 2},  // held bits decide, not who won
-        {1, KeyUpHeld | KeyDownHeld, 0},
-        {1, KeyDownHeld, 2},
-        {1, KeyUpHeld, 0},
-        {1, KeyLeftHeld | KeyDownHeld, 0},  // left-right beats up-down
-        {2, KeyRightHeld, 0},
-        {0, KeyLeftHeld, 2},
-        {0, KeySpaceHeld | KeyDHeld, 0},
+        {{0, 0, 51200}, {-300, 125, -2316}, {-300, 125, 48884}},
+        {{2147483647 - 10, -2147483647 - 1 + 5, 0},
+         {100, -100, 0},
+         {-2147483647 - 1 + 89, 2147483647 - 94, 0}},
     };
     for (const auto& c : cases) {
         Figure& f = firstVisit();
-        f.reportView = c.view;
-        frames(f, 1, c.input);
-        EXPECT_EQ(f.reportView, c.shown) << c.view << " " << c.input;
-        EXPECT_EQ(f.inputCopy, c.input);
+        for (int32_t k = 0; k < 3; ++k) f.placement.m[4 * k + 3] = c.from[k];
+        static Figure before;
+        before = f;
+        shiftPlacement(f, c.shift);
+        for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(f.placement.m[4 * k + 3], c.to[k]) << k;
+        // The rotation stays, and so does everything else.
+        for (int32_t k = 0; k < 3; ++k) f.placement.m[4 * k + 3] = c.from[k];
+        EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ergonomics/measures.h"
+
 namespace {
 
 struct Task {
@@ -158,10 +160,10 @@ TEST(PopulationShare, IsHeldTo10To190OffTheAxes) {
 }
 
 // The measures of the system's task as the task description writes them (figure units where stated).
-std::vector<int32_t> taskMeasures() {
-    std::vector<int32_t> m(102, 0);
+ErgonomicResults taskMeasures() {
+    ErgonomicResults m{};
     const int32_t task[15] = {6096, 6096, 0, 0, 14624, 26816, 12192, 98, 0, 0, 300, 28800, 0, 0, 2};
-    for (int32_t j = 0; j < 15; ++j) m[size_t(72 + j)] = task[j];
+    for (int32_t j = 0; j < 15; ++j) m[72 + j] = task[j];
     m[71] = 54544;
     return m;
 }
@@ -172,35 +174,38 @@ TEST(RatePopulationShare, WritesMeasure87FromTheTaskMeasures) {
         int32_t share;
     };
     const Case cases[] = {
-        {81, 0, 26},         // the system's task
-        {81, 1, 185},        // a male worker
-        {81, 256, 185},      // any gender code but 0
-        {79, 100, 23},       // the load
-        {82, 100, 13},       // the period
-        {80, 1, 129},        // lowering from the origin at 914 mm
-        {76, 300 * 16, 10},  // origin 300 mm, far off the vertical axis: held at 10, not wrapped
+        {GenderMeasure, 0, 26},             // the system's task
+        {GenderMeasure, 1, 185},            // a male worker
+        {GenderMeasure, 256, 185},          // any gender code but 0
+        {LoadMeasure, 100, 23},             // the load
+        {TaskPeriodMeasure, 100, 13},       // the period
+        {TaskCodeMeasure, 1, 129},          // lowering from the origin at 914 mm
+        {HandHeightMeasure, 300 * 16, 10},  // origin 300 mm, far off the axis: held at 10, not wrapped
     };
     for (const Case& c : cases) {
-        std::vector<int32_t> m = taskMeasures();
-        m[size_t(c.index)] = c.value;
-        const std::vector<int32_t> before = m;
-        ratePopulationShare(m.data());
-        EXPECT_EQ(m[87], c.share) << "measure " << c.index << " = " << c.value;
-        m[87] = before[87];
-        EXPECT_TRUE(m == before) << "only measure 87 is written";
+        ErgonomicResults m = taskMeasures();
+        m[c.index] = c.value;
+        const ErgonomicResults before = m;
+        ratePopulationShare(m);
+        EXPECT_EQ(m[PopulationShareMeasure], c.share) << "measure " << c.index << " = " << c.value;
+        for (int32_t i = 0; i < MeasureCount; ++i) {
+            if (i != PopulationShareMeasure) {
+                EXPECT_EQ(m[i], before[i]) << "only the share is written: " << i;
+            }
+        }
     }
 }
 
 TEST(RatePopulationShare, ReadsTheTravelDistanceAndHandHeightForTheOtherTasks) {
-    std::vector<int32_t> m = taskMeasures();
-    m[80] = 6;  // carry
-    m[79] = 200;
-    m[76] = 900 * 16;   // hand height
-    m[71] = 5000 * 16;  // travel distance
-    m[82] = 60;
-    ratePopulationShare(m.data());
+    ErgonomicResults m = taskMeasures();
+    m[TaskCodeMeasure] = 6;  // carry
+    m[LoadMeasure] = 200;
+    m[HandHeightMeasure] = 900 * 16;
+    m[TravelDistanceMeasure] = 5000 * 16;
+    m[TaskPeriodMeasure] = 60;
+    ratePopulationShare(m);
     const int32_t share = populationAcceptance(6, 0, 200, 900, 1676, 381, 60, 5000);
-    EXPECT_EQ(m[87], share);
+    EXPECT_EQ(m[PopulationShareMeasure], share);
     EXPECT_NE(share, populationAcceptance(6, 0, 200, 900, 1676, 381, 60, 2134));
     EXPECT_NE(share, populationAcceptance(6, 0, 200, 787, 1676, 381, 60, 5000));
 }
