@@ -304,75 +304,89 @@ TEST(FigurePoses, RateTowardTakesTheShorterWayInEightSteps) {
     }
 }
 
-TEST(FigurePoses, EachPoseFromTheRestPose) {
-    // The rates that are not 0, in 1/1024 turn per eight frames (a rate is value * 8192).
-    struct Rate {
-        int32_t segment;
-        char angle;
-        int32_t value;
+// A pose of the library held from the rest pose: eight frames glide to it, the ninth shows it.
+const Figure& posed(char key) {
+    static Figure f;
+    f = firstVisit();
+    applyPose(f, key);
+    for (int32_t i = 0; i < FramesPerPose; ++i) computeSegmentMatrices(f);
+    applyPose(f, key);  // at the targets: every rate 0
+    computeSegmentMatrices(f);
+    return f;
+}
+
+// True when every bone of `a` has a twin in `b` with both ends mirrored across the figure's middle
+// (x negated), up to the rounding of bones that are not square to the axes.
+bool mirrorImages(const Figure& a, const Figure& b) {
+    const auto mirrors = [](const Point& p, const Point& q) {
+        return std::abs(p.x + q.x) <= 8 && std::abs(p.y - q.y) <= 8 && std::abs(p.z - q.z) <= 8;
     };
-    const struct {
-        char key;
-        std::vector<Rate> rates;
-    } cases[] = {
-        {'0',
-         {{1, 'y', -25},
-          {4, 'y', 20},
-          {6, 'y', 20},
-          {8, 'y', -40},
-          {8, 'x', 256},
-          {10, 'y', -40},
-          {10, 'x', -256},
-          {71, 'y', -100},
-          {73, 'y', 200}}},
-        {'1',
-         {{1, 'y', -25},
-          {6, 'y', 30},
-          {8, 'y', -50},
-          {8, 'x', 256},
-          {10, 'y', -15},
-          {10, 'x', -256},
-          {71, 'y', -50},
-          {74, 'y', 100}}},
-        {'2',
-         {{1, 'y', -25},
-          {4, 'y', 20},
-          {6, 'y', 20},
-          {8, 'y', -40},
-          {8, 'x', 256},
-          {10, 'y', -40},
-          {10, 'x', -256},
-          {72, 'y', -100},
-          {74, 'y', 200}}},
-        {'3',
-         {{1, 'y', -25},
-          {4, 'y', 30},
-          {8, 'y', -15},
-          {8, 'x', 256},
-          {10, 'y', -50},
-          {10, 'x', -256},
-          {72, 'y', -50},
-          {73, 'y', 100}}},
-        {'s', {}},
-        {'j', {}},
-        {'c',
-         {{1, 'y', -132}, {3, 'y', 128}, {71, 'y', -256}, {72, 'y', -256}, {73, 'y', 256}, {74, 'y', 256}}},
-    };
-    for (const auto& c : cases) {
-        Figure& f = firstVisit();
-        f.stepCounter = 5;
-        for (int32_t i = 0; i < SegmentCount; ++i) f.rateZ[i] = f.rateY[i] = f.rateX[i] = 99;
-        applyPose(f, c.key);
-        EXPECT_EQ(f.stepCounter, 0);
-        int32_t expected[3][SegmentCount] = {};
-        for (const Rate& r : c.rates)
-            expected[r.angle == 'z' ? 0 : r.angle == 'y' ? 1 : 2][r.segment] = r.value * 8192;
-        for (int32_t i = 0; i < SegmentCount; ++i) {
-            EXPECT_EQ(f.rateZ[i], expected[0][i]) << c.key << " z " << i;
-            EXPECT_EQ(f.rateY[i], expected[1][i]) << c.key << " y " << i;
-            EXPECT_EQ(f.rateX[i], expected[2][i]) << c.key << " x " << i;
-        }
+    for (int32_t s = 0; s < SegmentCount; ++s) {
+        bool twin = false;
+        for (int32_t t = 0; t < SegmentCount && !twin; ++t)
+            twin = mirrors(origin(a, s), origin(b, t)) && mirrors(endOf(a, s), endOf(b, t));
+        if (!twin) return false;
     }
+    return true;
+}
+
+TEST(FigurePoses, StandingIsTheRestPose) {
+    static Figure rest;
+    rest = firstVisit();
+    frames(rest, 1);
+    for (char key : {'s', 'j'}) {
+        Figure f = rest;
+        applyPose(f, key);
+        for (int32_t i = 0; i < SegmentCount; ++i) {
+            EXPECT_EQ(f.rateZ[i], 0) << key << " " << i;
+            EXPECT_EQ(f.rateY[i], 0) << key << " " << i;
+            EXPECT_EQ(f.rateX[i], 0) << key << " " << i;
+        }
+        EXPECT_EQ(std::memcmp(posed(key).segmentMatrix, rest.segmentMatrix, sizeof rest.segmentMatrix), 0);
+    }
+}
+
+TEST(FigurePoses, TheWalkingPhasesMirrorEachOtherAndLiftTheFeetInTurn) {
+    static Figure phase[4];
+    for (int32_t k = 0; k < 4; ++k) phase[k] = posed(char('0' + k));
+    // Half a cycle apart, the two sides swap; a phase is no mirror image of itself.
+    EXPECT_TRUE(mirrorImages(phase[0], phase[2]));
+    EXPECT_TRUE(mirrorImages(phase[2], phase[0]));
+    EXPECT_TRUE(mirrorImages(phase[1], phase[3]));
+    EXPECT_TRUE(mirrorImages(phase[3], phase[1]));
+    for (int32_t k = 0; k < 4; ++k) EXPECT_FALSE(mirrorImages(phase[k], phase[k])) << k;
+    // One foot carries the body, the other swings above it: the left in phases 0 and 3, the right
+    // in 1 and 2.
+    const bool leftLifted[4] = {true, false, false, true};
+    for (int32_t k = 0; k < 4; ++k) {
+        const int32_t left = origin(phase[k], 75).y, right = origin(phase[k], 78).y;
+        EXPECT_EQ(left > right, leftLifted[k]) << k;
+        EXPECT_GT(std::abs(left - right), 200) << k;
+    }
+}
+
+// The cosine of the angle between two segments' directions, 65536 = 1.
+int64_t cosineBetween(const Figure& f, int32_t a, int32_t b) {
+    int64_t sum = 0;
+    for (int32_t k = 0; k < 3; ++k) sum += int64_t(f.segmentMatrix[a].m[4 * k]) * f.segmentMatrix[b].m[4 * k];
+    return sum >> 16;
+}
+
+TEST(FigurePoses, TheCrouchBendsHipsAndKneesSquareAndLeansTheTrunk) {
+    const Figure& f = posed('c');
+    EXPECT_TRUE(mirrorImages(f, f));  // both sides alike
+    // Each thigh square to the trunk (spine 1) and each shank square to its thigh; the spine itself
+    // stays straight down to spine 4.
+    for (int32_t side = 0; side < 2; ++side) {
+        EXPECT_LT(std::abs(cosineBetween(f, 71 + side, 3)), 600) << side;
+        EXPECT_LT(std::abs(cosineBetween(f, 73 + side, 71 + side)), 600) << side;
+    }
+    EXPECT_GT(cosineBetween(f, 3, 17), 65400);
+    // The pelvis hangs an eighth of a turn back from the shoulders, and the head bows forward.
+    const Point shoulders = origin(f, 0), pelvis = endOf(f, 68), head = endOf(f, 53);
+    EXPECT_GT(pelvis.z - shoulders.z, 0);
+    EXPECT_NEAR(pelvis.z - shoulders.z, shoulders.y - pelvis.y, 64);
+    EXPECT_LT(head.z, shoulders.z - 1000);
 }
 
 TEST(FigurePoses, StandAndItsTwinAgreeAwayFromRestAndOtherKeysKeepTheRates) {
