@@ -88,25 +88,42 @@ bool isExactTravel(const int32_t from[3], const int32_t to[3], int32_t distance)
 }
 
 TEST(TaskMeasures, FixedTaskAndWorkerFillExactlyTheirMeasures) {
-    const int32_t task[15] = {6096, 6096, 0, 0, 14624, 26816, 12192, 98, 0, 0, 300, 28800, 0, 0, 2};
-    const int32_t worker[6] = {35, 90, 0, 0, 0, 800};
+    // The rated lift: 98 N from 914 mm up to 1676 mm with the hands 381 mm out at both ends, straight
+    // ahead, every 300 s over an 8-hour shift, a good grip, by a woman; lengths in figure units.
+    constexpr int32_t Mm = 16;
+    const struct {
+        int32_t measure, value;
+    } task[] = {
+        {HandDistanceMeasure, 381 * Mm},
+        {HandDistanceMeasure + 1, 381 * Mm},
+        {HandDisplacementMeasure, 0},
+        {HorizontalLoadMeasure, 0},
+        {HandHeightMeasure, 914 * Mm},
+        {HandHeightMeasure + 1, 1676 * Mm},
+        {VerticalTravelMeasure, 762 * Mm},
+        {LoadMeasure, 98},
+        {TaskCodeMeasure, 0},
+        {GenderMeasure, 0},
+        {TaskPeriodMeasure, 300},
+        {WorkDurationMeasure, 8 * 3600},
+        {AsymmetryMeasure, 0},
+        {AsymmetryMeasure + 1, 0},
+        {CouplingMeasure, 2},
+    };
+    // A 35-year-old of 800 N, heat stress index 90.
+    const struct {
+        int32_t measure, value;
+    } worker[] = {{AgeMeasure, 35},    {HeatStressMeasure, 90}, {InjuryHistoryMeasure, 0},
+                  {BodyFatMeasure, 0}, {BodyMuscleMeasure, 0},  {BodyWeightMeasure, 800}};
     ErgonomicResults m;
     for (int32_t i = 0; i < MeasureCount; ++i) m[i] = -7 - i;  // stale values from anywhere
+    ErgonomicResults expected = m;
     describeLiftingTask(m);
-    for (int32_t i = 0; i < MeasureCount; ++i) {
-        const bool ours = i >= 72 && i <= 86;
-        EXPECT_EQ(m[i], ours ? task[i - 72] : -7 - i) << i;
-    }
-    // As the report shows them: 381 mm out, from 914 mm up to 1676 mm, 762 mm of travel.
-    EXPECT_EQ(m[72] >> 4, 381);
-    EXPECT_EQ(m[76] >> 4, 914);
-    EXPECT_EQ(m[77] >> 4, 1676);
-    EXPECT_EQ(m[78] >> 4, 762);
+    for (const auto& t : task) expected[t.measure] = t.value;
+    for (int32_t i = 0; i < MeasureCount; ++i) EXPECT_EQ(m[i], expected[i]) << i;
     describeWorker(m);
-    for (int32_t i = 0; i < MeasureCount; ++i) {
-        const int32_t expected = i >= 96 ? worker[i - 96] : i >= 72 && i <= 86 ? task[i - 72] : -7 - i;
-        EXPECT_EQ(m[i], expected) << i;
-    }
+    for (const auto& t : worker) expected[t.measure] = t.value;
+    for (int32_t i = 0; i < MeasureCount; ++i) EXPECT_EQ(m[i], expected[i]) << i;
 }
 
 TEST(FootstepStanding, TheAnkleFurtherBelowItsHipStands) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "ergonomics/task.h"
+
 namespace {
 
 constexpr int32_t Min32 = INT32_MIN, Max32 = INT32_MAX;
@@ -14,12 +16,10 @@ constexpr int32_t Min32 = INT32_MIN, Max32 = INT32_MAX;
 // A length of whole millimetres in the equations' scale, mm x 65536.
 constexpr int32_t mm(int32_t millimetres) { return millimetres * 65536; }
 
-// The system's task, in the measures 72-86 as the task step writes them.
-ErgonomicResults systemTask() {
+// The rated task in otherwise empty measures.
+ErgonomicResults ratedTask() {
     ErgonomicResults m{};
-    m[72] = 6096, m[73] = 6096, m[74] = m[73] - m[72], m[75] = 0;
-    m[76] = 14624, m[77] = 26816, m[78] = m[77] - m[76];
-    m[79] = 98, m[80] = 0, m[81] = 0, m[82] = 300, m[83] = 28800, m[84] = 0, m[85] = 0, m[86] = 2;
+    describeLiftingTask(m);
     return m;
 }
 
@@ -41,9 +41,9 @@ TEST(NioshWorkedExample, IntermediatesAtTheOrigin) {
 }
 
 TEST(NioshTask, SystemTaskWritesOnlyTheEightLimits) {
-    ErgonomicResults m = systemTask();
-    for (int32_t i = 0; i < HandDistanceMeasure; ++i) m[i] = -12345;
-    for (int32_t i = CouplingMeasure + 1; i < MeasureCount; ++i) m[i] = -12345;
+    ErgonomicResults m;
+    for (int32_t& v : m.value) v = -12345;
+    describeLiftingTask(m);
     const ErgonomicResults before = m;
     rateLiftingTask(m);
     // Origin then destination: the 1981 action and maximum limits, the 1991 weight limit and index.
@@ -175,7 +175,7 @@ TEST(NioshWeightLimit, AsymmetryIsItsMagnitudeWithinTheTurn) {
     for (const auto& [a, am] : cases) {
         EXPECT_EQ(weightLimitTerms(mm(381), mm(914), mm(762), a, 0, 2, 2).am, am) << "A " << a;
     }
-    ErgonomicResults turned = systemTask(), straight = systemTask();
+    ErgonomicResults turned = ratedTask(), straight = ratedTask();
     turned[AsymmetryMeasure] = -100, turned[AsymmetryMeasure + 1] = 1024 + 100;
     straight[AsymmetryMeasure] = 100, straight[AsymmetryMeasure + 1] = 100;
     rateLiftingTask(turned), rateLiftingTask(straight);
@@ -197,7 +197,7 @@ TEST(NioshRules, LiftingIndexNeverDividesByALimitOfZeroOrBelow) {
 }
 
 TEST(NioshTask, PeriodBelowOneSecondIsRatedAsOneSecond) {
-    ErgonomicResults oneSecond = systemTask();
+    ErgonomicResults oneSecond = ratedTask();
     oneSecond[TaskPeriodMeasure] = 1;
     rateLiftingTask(oneSecond);
     // 60 lifts a minute: the frequency row of more than 15 lifts zeroes both weight limits.
@@ -205,7 +205,7 @@ TEST(NioshTask, PeriodBelowOneSecondIsRatedAsOneSecond) {
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(oneSecond[ActionLimitMeasure + i], expected[i]) << "measure " << ActionLimitMeasure + i;
     for (const int32_t period : {0, -300, Min32}) {
-        ErgonomicResults m = systemTask();
+        ErgonomicResults m = ratedTask();
         m[TaskPeriodMeasure] = period;
         rateLiftingTask(m);
         for (int32_t i = ActionLimitMeasure; i < ActionLimitMeasure + 8; ++i)
@@ -254,7 +254,7 @@ TEST(NioshRules, AnyInputStaysInsideTheStatedRanges) {
     // Any one task measure at an extreme: no limit at or below 0 reads as an acceptable index.
     for (int32_t measure = HandDistanceMeasure; measure <= CouplingMeasure; ++measure) {
         for (const int32_t value : {Min32, -1, Max32}) {
-            ErgonomicResults m = systemTask();
+            ErgonomicResults m = ratedTask();
             m[measure] = value;
             rateLiftingTask(m);
             for (int32_t end = 0; end < 2; ++end) {

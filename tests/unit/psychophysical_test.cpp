@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ergonomics/measures.h"
+#include "ergonomics/task.h"
 
 namespace {
 
@@ -159,12 +159,11 @@ TEST(PopulationShare, IsHeldTo10To190OffTheAxes) {
                     }
 }
 
-// The measures of the system's task as the task description writes them (figure units where stated).
+// The measures of the rated task, travelled as far as the rest pose stands from the eye.
 ErgonomicResults taskMeasures() {
     ErgonomicResults m{};
-    const int32_t task[15] = {6096, 6096, 0, 0, 14624, 26816, 12192, 98, 0, 0, 300, 28800, 0, 0, 2};
-    for (int32_t j = 0; j < 15; ++j) m[72 + j] = task[j];
-    m[71] = 54544;
+    describeLiftingTask(m);
+    m[TravelDistanceMeasure] = 54544;
     return m;
 }
 
