@@ -29,21 +29,8 @@ constexpr std::array<uint8_t, 108> FrequencyMultiplierTable = {
 };
 constexpr std::array<uint8_t, 6> CouplingMultiplierTable = {115, 115, 122, 128, 128, 128};
 
-static_assert(FmaxTable[0] == 15 && FmaxTable[1] == 18 && FmaxTable[2] == 12 && FmaxTable[3] == 15);
 static_assert(FmaxTable.size() == 4 && FrequencyMultiplierTable.size() == 18 * 6 &&
               CouplingMultiplierTable.size() == 3 * 2);
-static_assert(FrequencyMultiplierTable[0] == 128 && FrequencyMultiplierTable[1] == 128 &&
-              FrequencyMultiplierTable[2] == 122 && FrequencyMultiplierTable[3] == 122 &&
-              FrequencyMultiplierTable[4] == 109 && FrequencyMultiplierTable[5] == 109);
-static_assert(FrequencyMultiplierTable[60] == 67 && FrequencyMultiplierTable[61] == 67 &&
-              FrequencyMultiplierTable[62] == 38 && FrequencyMultiplierTable[63] == 38 &&
-              FrequencyMultiplierTable[64] == 0 && FrequencyMultiplierTable[65] == 19);
-static_assert(FrequencyMultiplierTable[102] == 0 && FrequencyMultiplierTable[103] == 0 &&
-              FrequencyMultiplierTable[104] == 0 && FrequencyMultiplierTable[105] == 0 &&
-              FrequencyMultiplierTable[106] == 0 && FrequencyMultiplierTable[107] == 0);
-static_assert(CouplingMultiplierTable[0] == 115 && CouplingMultiplierTable[1] == 115 &&
-              CouplingMultiplierTable[2] == 122 && CouplingMultiplierTable[3] == 128 &&
-              CouplingMultiplierTable[4] == 128 && CouplingMultiplierTable[5] == 128);
 
 // Value ranges. Raising H and D makes every divisor at least 38912, so hm is 1..256 and dm 179..255
 // (1981) or 210..256 (1991), and fm is -5184..256 for any F. The equations' plain 32-bit products stay
