@@ -34,7 +34,7 @@ static_assert(FmaxTable.size() == 4 && FrequencyMultiplierTable.size() == 18 * 6
 
 // Value ranges. Raising H and D makes every divisor at least 38912, so hm is 1..256 and dm 179..255
 // (1981) or 210..256 (1991), and fm is -5184..256 for any F. The equations' plain 32-bit products stay
-// inside 32 bits only around the system's task: the 1981 vm for hand heights from -498 to 2022 mm,
+// inside 32 bits only near the task the page rates: the 1981 vm for hand heights from -498 to 2022 mm,
 // vm x t for F up to 3 x fmax, the 1991 t1 x t2 and t x fm x cm for hand heights from -9585 to
 // 11109 mm. There the 64-bit products below give the same bits; beyond, they keep the exact value
 // (a limit driven negative stays negative) where 32 bits would wrap.

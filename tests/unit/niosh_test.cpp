@@ -30,7 +30,7 @@ std::array<int32_t, 11> fields(const WeightLimitTerms& r) {
     return {r.vm, r.hm, r.am, r.dm, r.t1, r.t2, r.t, r.fm, r.cm, r.tfc, r.limit};
 }
 
-// The system's task at the origin of the lift: H 381 mm, V 914 mm, D 762 mm, 8-hour shift.
+// The rated task at the origin of the lift: H 381 mm, V 914 mm, D 762 mm, 8-hour shift.
 TEST(NioshWorkedExample, IntermediatesAtTheOrigin) {
     EXPECT_EQ(fields(weightLimitTerms(mm(381), mm(914), mm(762), 0, 0, 2, 2)),
               (std::array<int32_t, 11>{62648, 170, 65536, 225, 28800, 20801, 36564, 109, 128, 31136, 108}));
@@ -40,7 +40,7 @@ TEST(NioshWorkedExample, IntermediatesAtTheOrigin) {
     EXPECT_EQ(actionLimit1981(mm(381), mm(914), mm(762), 0, 2), 119);
 }
 
-TEST(NioshTask, SystemTaskWritesOnlyTheEightLimits) {
+TEST(NioshTask, TheRatedTaskWritesOnlyTheEightLimits) {
     ErgonomicResults m;
     for (int32_t& v : m.value) v = -12345;
     describeLiftingTask(m);
@@ -227,7 +227,7 @@ TEST(NioshRules, FarInputsKeepExactLimits) {
                                        -710}));
 }
 
-TEST(NioshRules, AnyInputStaysInsideTheStatedRanges) {
+TEST(NioshRules, AnyInputKeepsTheLimitsWithinTheirBounds) {
     const int32_t extremes[] = {Min32, -mm(20000), -1, 0, mm(762), mm(2100), mm(20000), Max32};
     for (const int32_t H : extremes) {
         for (const int32_t V : extremes) {

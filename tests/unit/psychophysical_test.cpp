@@ -1,5 +1,6 @@
-// Tests of the population share: the stated results and table entries, the layout, order and range of
-// the whole acceptance table, the zone limits, the limit on tasks off the axes and the measure step.
+// Tests of the population share: the results and table entries the table is pinned to, the layout,
+// order and range of the whole acceptance table, the zone limits, the limit on tasks off the axes and
+// the measure step.
 #include "ergonomics/psychophysical.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +21,17 @@ int32_t shareOf(const Task& t) {
     return populationAcceptance(t.task, t.male, t.load, t.origin, t.destination, t.hand, t.period, t.travel);
 }
 
-// The system's task: a female lift of 98 N from 914 to 1676 mm, hands 381 mm out, every 300 s.
-constexpr Task SystemTask = {0, 0, 98, 914, 1676, 381, 300, 0};
+// The rated task: a female lift of 98 N from 914 to 1676 mm, hands 381 mm out, every 300 s.
+constexpr Task RatedTask = {0, 0, 98, 914, 1676, 381, 300, 0};
 
-TEST(PopulationShare, GivesTheStatedResults) {
+TEST(PopulationShare, GivesThePinnedResults) {
     struct Case {
         Task task;
         int32_t share;
         const char* what;
     };
     const Case cases[] = {
-        {SystemTask, 26, "every input on a grid value: twice the entry 13"},
+        {RatedTask, 26, "every input on a grid value: twice the entry 13"},
         {{0, 0, 100, 914, 1676, 381, 300, 0}, 23, "100 N between the rows of 98 N (13) and 107 N (5)"},
         {{0, 0, 98, 914, 1676, 381, 100, 0}, 13, "100 s between the 60 s and 300 s columns"},
         {{0, 1, 98, 914, 1676, 381, 300, 0}, 185, "male: 98 N lies below the axis, extrapolated"},
@@ -41,14 +42,15 @@ TEST(PopulationShare, GivesTheStatedResults) {
     for (const Case& c : cases) EXPECT_EQ(shareOf(c.task), c.share) << c.what;
 }
 
-// Index of an entry by the stated layout, independent of acceptanceIndex.
-int32_t statedIndex(int32_t o, int32_t k, int32_t h, int32_t w, int32_t p) {
+// Index of an entry worked out from the table's layout (16 blocks of 18 loads x 3 x 3, 4 of 36 loads
+// x 3, 2 of 17 loads x 2 x 3, five periods each), independent of acceptanceIndex.
+int32_t layoutIndex(int32_t o, int32_t k, int32_t h, int32_t w, int32_t p) {
     if (o < 16) return 810 * o + 45 * (17 - k) + 15 * (2 - h) + 5 * w + p;
     if (o < 20) return 12960 + 540 * (o - 16) + 15 * (35 - k) + 5 * (2 - h) + p;
     return 15120 + 510 * (o - 20) + 30 * (16 - k) + 15 * (1 - h) + 5 * w + p;
 }
 
-TEST(AcceptanceTable, HoldsTheStatedRows) {
+TEST(AcceptanceTable, HoldsThePinnedRows) {
     // Selector 4 at 98 N (row 8) and 107 N (row 9): vertical class 254, 508, 762 mm, then horizontal
     // class 178, 254, 381 mm, then the five periods.
     const uint8_t rows[2][3][3][5] = {
@@ -63,7 +65,7 @@ TEST(AcceptanceTable, HoldsTheStatedRows) {
         for (int32_t h = 0; h < 3; ++h)
             for (int32_t w = 0; w < 3; ++w)
                 for (int32_t p = 0; p < 5; ++p)
-                    EXPECT_EQ(AcceptanceTable[statedIndex(4, 8 + r, h, w, p)], rows[r][h][w][p])
+                    EXPECT_EQ(AcceptanceTable[layoutIndex(4, 8 + r, h, w, p)], rows[r][h][w][p])
                         << "row " << 8 + r << " class " << h << " " << w << " period " << p;
     // Selector 0 opens with 289 N at 711 mm and closes with 62 N at 254 mm.
     const uint8_t first[15] = {5, 5, 5, 5, 13, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
@@ -74,7 +76,7 @@ TEST(AcceptanceTable, HoldsTheStatedRows) {
     }
 }
 
-TEST(AcceptanceTable, BlocksTileTheTableInTheStatedLayout) {
+TEST(AcceptanceTable, BlocksTileTheTableInItsLayout) {
     std::vector<int32_t> hits(AcceptanceTableSize, 0);
     for (int32_t o = 0; o < AcceptanceSelectorCount; ++o) {
         const AcceptanceAxes& a = acceptanceAxes(o);
@@ -84,7 +86,7 @@ TEST(AcceptanceTable, BlocksTileTheTableInTheStatedLayout) {
                 for (int32_t w = 0; w < a.horizontalCount; ++w)
                     for (int32_t p = 0; p < 5; ++p) {
                         const int32_t at = acceptanceIndex(a, k, h, w, p);
-                        ASSERT_EQ(at, statedIndex(o, k, h, w, p)) << o;
+                        ASSERT_EQ(at, layoutIndex(o, k, h, w, p)) << o;
                         ++hits[size_t(at)];
                     }
     }
@@ -134,7 +136,7 @@ TEST(PopulationShare, ChoosesTheBlockByTaskGenderAndZone) {
 }
 
 // Off the axes the lookup extrapolates; the result is held to 10..190 instead of wrapping through the
-// measure's 8 bits. Both cases read only stated entries of selector 4.
+// measure's 8 bits. Both cases read only pinned entries of selector 4.
 TEST(PopulationShare, IsHeldTo10To190OffTheAxes) {
     // Travel 1046 mm: 26 + (13 - 26) * 542 / 256 gives -3, which would be stored as 253.
     EXPECT_EQ(shareOf({0, 0, 98, 300, 1346, 381, 300, 0}), 10);
@@ -167,13 +169,13 @@ ErgonomicResults taskMeasures() {
     return m;
 }
 
-TEST(RatePopulationShare, WritesMeasure87FromTheTaskMeasures) {
+TEST(RatePopulationShare, WritesItsMeasureFromTheTaskMeasures) {
     struct Case {
-        int32_t index, value;  // one measure changed from the system's task
+        int32_t index, value;  // one measure changed from the rated task
         int32_t share;
     };
     const Case cases[] = {
-        {GenderMeasure, 0, 26},             // the system's task
+        {GenderMeasure, 0, 26},             // the rated task
         {GenderMeasure, 1, 185},            // a male worker
         {GenderMeasure, 256, 185},          // any gender code but 0
         {LoadMeasure, 100, 23},             // the load

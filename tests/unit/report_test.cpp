@@ -1,4 +1,4 @@
-// The ergonomic report: line places in views 1 and 2, value conversions and the system task's limits.
+// The ergonomic report: line places in views 1 and 2, value conversions and the rated task's limits.
 #include "ergonomics/report.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 using Picture = std::vector<uint8_t>;  // PictureBytes bytes, FrameBuffer layout
 
 // A figure standing mid-task: angles in 1024 units per turn, positions in figure units, and the
-// system's task (a 98 N lift from 914 to 1676 mm) with its limits in 86-101.
+// rated task (a 98 N lift from 914 to 1676 mm) with its limits in 86-101.
 constexpr ErgonomicResults Plausible = {{
     996,   1010,  2,    2,     0,   1,    0,     0,     0,     0,    256, 228,   1,   2,      // 0-13
     0,     1,     0,    0,     43,  1000, 2,     3,     12,    1012, 1,   1,     0,   5,      // 14-27
@@ -162,7 +162,7 @@ TEST(ReportTest, LineCountsPerViewAndColumn) {
     EXPECT_EQ(counts[1][1], 12);
 }
 
-TEST(ReportTest, SystemTaskLimitsInViewTwo) {
+TEST(ReportTest, TheRatedTaskLimitsInViewTwo) {
     ErgonomicResults measures{};
     const int32_t limits[16] = {2, 26, 119, 81, 357, 243, 108, 83, 181, 236, 35, 90, 0, 0, 0, 800};
     std::memcpy(&measures[CouplingMeasure], limits, sizeof limits);
