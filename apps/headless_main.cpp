@@ -14,7 +14,6 @@
 #endif
 
 #include "apps/program_entry.h"
-#include "ergonomics/assessment.h"
 #include "presentation/presentation.h"
 #include "shell/headless/session.h"
 #include "shell/input/key_script.h"
@@ -143,10 +142,12 @@ Options parseOptions(int argc, char** argv) {
 int32_t shownPage() { return presentation.PageNumber; }
 
 // The figure page's assessment runs in the update before the frame that shows it.
-bool assessedFrame(uint32_t frame, int32_t& view, const int32_t*& values) {
-    if (!lastAssessment.valid || lastAssessment.frameCounter + 1u != frame) return false;
-    view = lastAssessment.view;
-    values = presentation.figure.ErgonomicResults;
+bool assessedFrame(uint32_t frame, int32_t& view, const int32_t*& values, int32_t& count) {
+    const FigurePage& page = presentation.figurePage;
+    if (!page.lastAssessment.valid || page.lastAssessment.frameCounter + 1u != frame) return false;
+    view = page.lastAssessment.view;
+    values = page.measures.value;
+    count = MeasureCount;
     return true;
 }
 

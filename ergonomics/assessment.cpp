@@ -7,19 +7,13 @@
 #include "ergonomics/psychophysical.h"
 #include "ergonomics/report.h"
 #include "ergonomics/task.h"
-#include "shell/screen.h"
 
-AssessmentRecord lastAssessment;
-
-void drawErgonomicReport(Figure& figure) { drawReportLines(figure.ErgonomicResults, figure.reportView); }
-
-void assessFigure(Figure& figure) {
-    analysePosture(figure);
-    trackFootsteps(figure);
-    describeLiftingTask(figure);
-    ratePopulationShare(figure.ErgonomicResults);
-    rateLiftingTask(figure.ErgonomicResults);
-    describeWorker(figure);
-    drawErgonomicReport(figure);
-    lastAssessment = {screen.frameCounter, figure.reportView, 1};
+void assessFigure(Figure& figure, uint32_t input, int32_t reportView, ErgonomicResults& measures) {
+    analysePosture(figure, measures);
+    trackFootsteps(figure, input, measures);
+    describeLiftingTask(measures);
+    ratePopulationShare(measures);
+    rateLiftingTask(measures);
+    describeWorker(measures);
+    drawReportLines(measures, reportView);
 }

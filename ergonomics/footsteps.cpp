@@ -1,6 +1,7 @@
-// Footsteps, the mid-feet point, walking with Space and the travel distance of the figure page.
+// Footsteps, the mid-feet points, walking with Space and the travel distance of the figure page.
 #include "ergonomics/footsteps.h"
 
+#include "figure/kinematics.h"
 #include "shell/keys.h"
 
 namespace {
@@ -28,6 +29,11 @@ int32_t heightFromHip(const Figure& f, int32_t ankle, int32_t hip) {
     for (int32_t k = 0; k < 3; ++k)
         sum += wrapMul(wrapSub(originOf(f, ankle, k), originOf(f, hip, k)) >> 2, pelvisAxis(f, 1, k) >> 4);
     return int32_t(sum);
+}
+
+// One coordinate of the point halfway between the ankles.
+int32_t midfeet(const Figure& f, int32_t axis) {
+    return wrapAdd(originOf(f, LeftAnkle, axis), originOf(f, RightAnkle, axis)) >> 1;
 }
 
 // floor(sqrt(n)) for n below 2^62, which keeps every trial square inside 64 bits.
@@ -61,9 +67,16 @@ int32_t travelDistance(const int32_t from[3], const int32_t to[3]) {
     return root > uint32_t(LongestTravel >> 2) ? LongestTravel : int32_t(root << 2);
 }
 
-void trackFootsteps(Figure& figure) {
-    int32_t* m = figure.ErgonomicResults;
+void recordPreviousFeet(const Figure& figure, ErgonomicResults& m) {
+    segmentOrigin(figure, LeftAnkle, &m[PrevLeftFootMeasure]);
+    segmentOrigin(figure, RightAnkle, &m[PrevRightFootMeasure]);
+}
 
+void recordTaskStart(const Figure& figure, ErgonomicResults& m) {
+    for (int32_t k = 0; k < 3; ++k) m[TaskStartMidfeetMeasure + k] = midfeet(figure, k);
+}
+
+void trackFootsteps(Figure& figure, uint32_t input, ErgonomicResults& m) {
     // The standing foot hangs further below its hip; equal heights count as the right foot.
     m[PrevStandingFootMeasure] = m[StandingFootMeasure];
     const bool leftStands =
@@ -83,20 +96,18 @@ void trackFootsteps(Figure& figure) {
         m[StanceStartMeasure] = footProjection(figure, LeftAnkle, LeftHip);
     }
 
-    for (int32_t k = 0; k < 3; ++k)
-        m[MidfeetMeasure + k] = wrapAdd(originOf(figure, LeftAnkle, k), originOf(figure, RightAnkle, k)) >> 1;
+    for (int32_t k = 0; k < 3; ++k) m[MidfeetMeasure + k] = midfeet(figure, k);
 
     // Walking: the body moves back over the standing foot by what the pose moved that foot this
     // frame. The shift lands in the placement unrotated, so the figure can leave the window and come
     // toward (and past) the eye; the placement wraps at 32 bits on a walk long enough.
-    if (figure.inputCopy & KeySpaceHeld) {
+    if (input & KeySpaceHeld) {
         const int32_t previous = leftStands ? PrevLeftFootMeasure : PrevRightFootMeasure;
         const int32_t ankle = leftStands ? LeftAnkle : RightAnkle;
-        for (int32_t k = 0; k < 3; ++k) {
-            int32_t& t = figure.placement.m[4 * k + 3];
-            t = wrapAdd(t, wrapSub(m[previous + k], originOf(figure, ankle, k)));
-        }
+        int32_t shift[3];
+        for (int32_t k = 0; k < 3; ++k) shift[k] = wrapSub(m[previous + k], originOf(figure, ankle, k));
+        shiftPlacement(figure, shift);
     }
 
-    m[TravelDistanceMeasure] = travelDistance(m + TaskStartMidfeetMeasure, m + MidfeetMeasure);
+    m[TravelDistanceMeasure] = travelDistance(&m[TaskStartMidfeetMeasure], &m[MidfeetMeasure]);
 }

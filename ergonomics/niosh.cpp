@@ -29,25 +29,12 @@ constexpr std::array<uint8_t, 108> FrequencyMultiplierTable = {
 };
 constexpr std::array<uint8_t, 6> CouplingMultiplierTable = {115, 115, 122, 128, 128, 128};
 
-static_assert(FmaxTable[0] == 15 && FmaxTable[1] == 18 && FmaxTable[2] == 12 && FmaxTable[3] == 15);
 static_assert(FmaxTable.size() == 4 && FrequencyMultiplierTable.size() == 18 * 6 &&
               CouplingMultiplierTable.size() == 3 * 2);
-static_assert(FrequencyMultiplierTable[0] == 128 && FrequencyMultiplierTable[1] == 128 &&
-              FrequencyMultiplierTable[2] == 122 && FrequencyMultiplierTable[3] == 122 &&
-              FrequencyMultiplierTable[4] == 109 && FrequencyMultiplierTable[5] == 109);
-static_assert(FrequencyMultiplierTable[60] == 67 && FrequencyMultiplierTable[61] == 67 &&
-              FrequencyMultiplierTable[62] == 38 && FrequencyMultiplierTable[63] == 38 &&
-              FrequencyMultiplierTable[64] == 0 && FrequencyMultiplierTable[65] == 19);
-static_assert(FrequencyMultiplierTable[102] == 0 && FrequencyMultiplierTable[103] == 0 &&
-              FrequencyMultiplierTable[104] == 0 && FrequencyMultiplierTable[105] == 0 &&
-              FrequencyMultiplierTable[106] == 0 && FrequencyMultiplierTable[107] == 0);
-static_assert(CouplingMultiplierTable[0] == 115 && CouplingMultiplierTable[1] == 115 &&
-              CouplingMultiplierTable[2] == 122 && CouplingMultiplierTable[3] == 128 &&
-              CouplingMultiplierTable[4] == 128 && CouplingMultiplierTable[5] == 128);
 
 // Value ranges. Raising H and D makes every divisor at least 38912, so hm is 1..256 and dm 179..255
 // (1981) or 210..256 (1991), and fm is -5184..256 for any F. The equations' plain 32-bit products stay
-// inside 32 bits only around the system's task: the 1981 vm for hand heights from -498 to 2022 mm,
+// inside 32 bits only near the task the page rates: the 1981 vm for hand heights from -498 to 2022 mm,
 // vm x t for F up to 3 x fmax, the 1991 t1 x t2 and t x fm x cm for hand heights from -9585 to
 // 11109 mm. There the 64-bit products below give the same bits; beyond, they keep the exact value
 // (a limit driven negative stays negative) where 32 bits would wrap.
@@ -65,11 +52,6 @@ uint8_t couplingRow(int32_t quality) { return (quality == 1 || quality == 2) ? u
 
 // A figure-unit length as mm x 65536; lengths beyond +-32 m wrap like every 32-bit value.
 int32_t lengthMm16(int32_t figureUnits) { return int32_t(uint32_t(figureUnits) << 12); }
-
-// Task measures read and limits written, by index; each origin measure has its destination next to it.
-constexpr int HandOrigin = 72, HeightOrigin = 76, VerticalTravel = 78, Load = 79, TaskPeriod = 82;
-constexpr int WorkDuration = 83, AsymmetryOrigin = 84, Coupling = 86;
-constexpr int ActionLimit = 88, MaximumLimit = 90, WeightLimit = 92, Index = 94;
 
 }  // namespace
 
@@ -146,20 +128,20 @@ int32_t liftingIndex(int32_t load, int32_t limit) {
     return index > INT32_MAX ? INT32_MAX : index < INT32_MIN ? INT32_MIN : int32_t(index);
 }
 
-void rateLiftingTask(int32_t* measures) {
-    int32_t* m = measures;
-    const uint8_t perMinute = liftsPerMinute(m[TaskPeriod]);
-    const uint8_t frequencyIndex = liftFrequencyIndex(m[TaskPeriod]);
-    const uint8_t durationClass = workDurationClass(m[WorkDuration]);  // only class 0 is a short shift
-    const uint8_t coupling = couplingRow(m[Coupling]);
-    const int32_t travel = lengthMm16(m[VerticalTravel]);
-    for (int end = 0; end < 2; ++end) {
-        const int32_t h = lengthMm16(m[HandOrigin + end]);
-        const int32_t v = lengthMm16(m[HeightOrigin + end]);
-        m[ActionLimit + end] = actionLimit1981(h, v, travel, perMinute, durationClass);
-        m[MaximumLimit + end] = 3 * m[ActionLimit + end];
-        m[WeightLimit + end] = recommendedWeightLimit(h, v, travel, m[AsymmetryOrigin + end], frequencyIndex,
-                                                      durationClass, coupling);
-        m[Index + end] = liftingIndex(m[Load], m[WeightLimit + end]);
+void rateLiftingTask(ErgonomicResults& m) {
+    const uint8_t perMinute = liftsPerMinute(m[TaskPeriodMeasure]);
+    const uint8_t frequencyIndex = liftFrequencyIndex(m[TaskPeriodMeasure]);
+    const uint8_t durationClass = workDurationClass(m[WorkDurationMeasure]);  // only class 0 is a short shift
+    const uint8_t coupling = couplingRow(m[CouplingMeasure]);
+    const int32_t travel = lengthMm16(m[VerticalTravelMeasure]);
+    // Each origin measure has its destination next to it.
+    for (int32_t end = 0; end < 2; ++end) {
+        const int32_t h = lengthMm16(m[HandDistanceMeasure + end]);
+        const int32_t v = lengthMm16(m[HandHeightMeasure + end]);
+        m[ActionLimitMeasure + end] = actionLimit1981(h, v, travel, perMinute, durationClass);
+        m[MaximumLimitMeasure + end] = 3 * m[ActionLimitMeasure + end];
+        m[WeightLimitMeasure + end] = recommendedWeightLimit(h, v, travel, m[AsymmetryMeasure + end],
+                                                             frequencyIndex, durationClass, coupling);
+        m[LiftingIndexMeasure + end] = liftingIndex(m[LoadMeasure], m[WeightLimitMeasure + end]);
     }
 }

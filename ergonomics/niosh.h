@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "ergonomics/measures.h"
+
 // Maximum lifts per minute of the 1981 equation, by (long duration ? 2 : 0) + (standing ? 1 : 0).
 extern const std::array<uint8_t, 4> FmaxTable;
 // Frequency multipliers of the 1991 equation x 128: 18 frequency rows of six entries, duration up to
@@ -63,6 +65,6 @@ uint8_t workDurationClass(int32_t workDuration);
 // 0 or below.
 int32_t liftingIndex(int32_t load, int32_t limit);
 
-// The NIOSH step of the assessment: reads the lifting task (measures 72-86) of a 102-entry measures
-// array and writes the action limits, maximum permissible limits, weight limits and indices (88-95).
-void rateLiftingTask(int32_t* measures);
+// The NIOSH step of the assessment: reads the lifting task (measures 72-86) and writes the action
+// limits, maximum permissible limits, weight limits and indices (88-95).
+void rateLiftingTask(ErgonomicResults& measures);

@@ -180,31 +180,32 @@ uint8_t rulaTableC(uint8_t armWrist, uint8_t armMuscleUse, uint8_t armLoad, uint
     return GrandScoreTable[size_t(row) * 7 + column];
 }
 
-void analysePosture(Figure& figure) {
-    int32_t* m = figure.ErgonomicResults;
+void analysePosture(const Figure& figure, ErgonomicResults& m) {
     const Matrix3x4* s = figure.segmentMatrix;
     const Matrix3x4& trunk = s[Spine4];
 
     // Upper arms, right then left; the left arm points toward the trunk's -y.
-    m[0] = flexionAngle(s[RightUpperArm], trunk);
-    m[1] = flexionAngle(s[LeftUpperArm], trunk);
-    m[2] = upperArmScore(m[0]);
-    m[3] = upperArmScore(m[1]);
-    m[4] = flag(facing(dot28(s[RightCollarbone], AxisX, s[Spine1], AxisX)) < RaisedBelow);
-    m[5] = flag(facing(dot28(s[LeftCollarbone], AxisX, s[Spine1], AxisX)) < RaisedBelow);
-    m[6] = flag(facing(dot28(s[RightUpperArm], AxisX, trunk, AxisY)) > SidewaysAbove);
-    m[7] = flag(facing(dot28(s[LeftUpperArm], AxisX, trunk, AxisY)) < -SidewaysAbove);
-    m[8] = m[9] = 0;  // no arm support to be seen
+    m[UpperArmFlexionMeasure] = flexionAngle(s[RightUpperArm], trunk);
+    m[UpperArmFlexionMeasure + 1] = flexionAngle(s[LeftUpperArm], trunk);
+    m[UpperArmScoreMeasure] = upperArmScore(m[UpperArmFlexionMeasure]);
+    m[UpperArmScoreMeasure + 1] = upperArmScore(m[UpperArmFlexionMeasure + 1]);
+    m[ShoulderRaisedMeasure] = flag(facing(dot28(s[RightCollarbone], AxisX, s[Spine1], AxisX)) < RaisedBelow);
+    m[ShoulderRaisedMeasure + 1] =
+        flag(facing(dot28(s[LeftCollarbone], AxisX, s[Spine1], AxisX)) < RaisedBelow);
+    m[UpperArmAbductedMeasure] = flag(facing(dot28(s[RightUpperArm], AxisX, trunk, AxisY)) > SidewaysAbove);
+    m[UpperArmAbductedMeasure + 1] =
+        flag(facing(dot28(s[LeftUpperArm], AxisX, trunk, AxisY)) < -SidewaysAbove);
+    m[ArmSupportedMeasure] = m[ArmSupportedMeasure + 1] = 0;  // no arm support to be seen
 
     // Lower arms: 0 is a straight elbow.
-    m[10] = acos1024(dot28(s[RightUpperArm], AxisX, s[RightForearm], AxisX) >> 20);
-    m[11] = acos1024(dot28(s[LeftUpperArm], AxisX, s[LeftForearm], AxisX) >> 20);
-    m[12] = lowerArmScore(m[10]);
-    m[13] = lowerArmScore(m[11]);
-    m[14] = flag(besideMidPlane(figure, RightThumb) < 0);
-    m[15] = flag(besideMidPlane(figure, LeftThumb) > 0);
-    m[16] = flag(facing(dot28(s[RightForearm], AxisX, trunk, AxisY)) > SidewaysAbove);
-    m[17] = flag(facing(dot28(s[LeftForearm], AxisX, trunk, AxisY)) < -SidewaysAbove);
+    m[ElbowAngleMeasure] = acos1024(dot28(s[RightUpperArm], AxisX, s[RightForearm], AxisX) >> 20);
+    m[ElbowAngleMeasure + 1] = acos1024(dot28(s[LeftUpperArm], AxisX, s[LeftForearm], AxisX) >> 20);
+    m[LowerArmScoreMeasure] = lowerArmScore(m[ElbowAngleMeasure]);
+    m[LowerArmScoreMeasure + 1] = lowerArmScore(m[ElbowAngleMeasure + 1]);
+    m[AcrossMidlineMeasure] = flag(besideMidPlane(figure, RightThumb) < 0);
+    m[AcrossMidlineMeasure + 1] = flag(besideMidPlane(figure, LeftThumb) > 0);
+    m[OutToSideMeasure] = flag(facing(dot28(s[RightForearm], AxisX, trunk, AxisY)) > SidewaysAbove);
+    m[OutToSideMeasure + 1] = flag(facing(dot28(s[LeftForearm], AxisX, trunk, AxisY)) < -SidewaysAbove);
 
     // Wrists: the palm against its forearm's frame; the left twist is mirrored.
     const int32_t forearms[2] = {RightForearm, LeftForearm}, palms[2] = {RightPalm, LeftPalm};
@@ -212,21 +213,24 @@ void analysePosture(Figure& figure) {
         const Matrix3x4& forearm = s[forearms[side]];
         const Matrix3x4& palm = s[palms[side]];
         const int32_t along = dot28(forearm, AxisX, palm, AxisX);
-        m[18 + side] = outOfPlaneAngle(along, dot28(palm, AxisX, forearm, AxisY));
-        m[20 + side] = wristScore(m[18 + side]);
-        m[22 + side] = outOfPlaneAngle(along, dot28(palm, AxisX, forearm, AxisZ));
-        m[24 + side] = sideBentFlag(m[22 + side]);
+        m[WristFlexionMeasure + side] = outOfPlaneAngle(along, dot28(palm, AxisX, forearm, AxisY));
+        m[WristScoreMeasure + side] = wristScore(m[WristFlexionMeasure + side]);
+        m[WristSideBendMeasure + side] = outOfPlaneAngle(along, dot28(palm, AxisX, forearm, AxisZ));
+        m[WristSideBentMeasure + side] = sideBentFlag(m[WristSideBendMeasure + side]);
     }
-    m[26] = twistOf(figure.angleX[RightForearm]);
-    m[27] = mirroredTwistOf(figure.angleX[LeftForearm]);
-    m[28] = wristTwistScore(m[26]);
-    m[29] = wristTwistScore(m[27]);
-    m[30] = m[31] = m[32] = m[33] = 0;  // muscle use and load are not observed
+    m[WristTwistMeasure] = twistOf(figure.angleX[RightForearm]);
+    m[WristTwistMeasure + 1] = mirroredTwistOf(figure.angleX[LeftForearm]);
+    m[WristTwistScoreMeasure] = wristTwistScore(m[WristTwistMeasure]);
+    m[WristTwistScoreMeasure + 1] = wristTwistScore(m[WristTwistMeasure + 1]);
+    // Muscle use and load are not observed.
+    m[ArmMuscleUseMeasure] = m[ArmMuscleUseMeasure + 1] = m[ArmLoadMeasure] = m[ArmLoadMeasure + 1] = 0;
     for (int32_t side = 0; side < 2; ++side) {
-        m[34 + side] =
-            rulaTableA(uint8_t(m[2 + side]), uint8_t(m[4 + side]), uint8_t(m[6 + side]), uint8_t(m[8 + side]),
-                       uint8_t(m[12 + side]), uint8_t(m[14 + side]), uint8_t(m[16 + side]),
-                       uint8_t(m[20 + side]), uint8_t(m[24 + side]), uint8_t(m[28 + side]));
+        m[ArmWristScoreMeasure + side] =
+            rulaTableA(uint8_t(m[UpperArmScoreMeasure + side]), uint8_t(m[ShoulderRaisedMeasure + side]),
+                       uint8_t(m[UpperArmAbductedMeasure + side]), uint8_t(m[ArmSupportedMeasure + side]),
+                       uint8_t(m[LowerArmScoreMeasure + side]), uint8_t(m[AcrossMidlineMeasure + side]),
+                       uint8_t(m[OutToSideMeasure + side]), uint8_t(m[WristScoreMeasure + side]),
+                       uint8_t(m[WristSideBentMeasure + side]), uint8_t(m[WristTwistScoreMeasure + side]));
     }
 
     // Neck: the head points up the trunk's -x, so the negated root puts upright at 0.
@@ -238,12 +242,12 @@ void analysePosture(Figure& figure) {
     int32_t neck = acos1024((-root) >> 6);
     if (facing(a) < 0) neck = mirrored(neck);
     if (facing(c) > 0) neck = backward(neck);
-    m[36] = neck;
-    m[37] = neckScore(neck);
-    m[38] = twistOf(figure.angleX[Neck1]);
-    m[39] = twistedFlag(m[38]);
-    m[40] = outOfPlaneAngle(a, c);
-    m[41] = sideBentFlag(m[40]);
+    m[NeckFlexionMeasure] = neck;
+    m[NeckScoreMeasure] = neckScore(neck);
+    m[NeckTwistMeasure] = twistOf(figure.angleX[Neck1]);
+    m[NeckTwistedMeasure] = twistedFlag(m[NeckTwistMeasure]);
+    m[NeckSideBendMeasure] = outOfPlaneAngle(a, c);
+    m[NeckSideBentMeasure] = sideBentFlag(m[NeckSideBendMeasure]);
 
     // Trunk: spine 4's direction in the right pelvis half's frame, turned so that upright is 0.
     const Matrix3x4& pelvis = s[RightPelvis];
@@ -254,19 +258,23 @@ void analysePosture(Figure& figure) {
     if (facing(e1) < 0) lean = mirrored(lean);
     if (facing(e2) > 0) lean = backward(lean);
     lean = int32_t((uint32_t(lean) - 512u) & 1023u);
-    m[42] = lean;
-    m[43] = trunkScore(lean);
-    m[44] = twistOf(figure.angleX[RightPelvis]);
-    m[45] = twistedFlag(m[44]);
-    m[46] = outOfPlaneAngle(e1, e2);
-    m[47] = sideBentFlag(m[46]);
-    m[48] = 0;  // both feet always count as balanced
+    m[TrunkFlexionMeasure] = lean;
+    m[TrunkScoreMeasure] = trunkScore(lean);
+    m[TrunkTwistMeasure] = twistOf(figure.angleX[RightPelvis]);
+    m[TrunkTwistedMeasure] = twistedFlag(m[TrunkTwistMeasure]);
+    m[TrunkSideBendMeasure] = outOfPlaneAngle(e1, e2);
+    m[TrunkSideBentMeasure] = sideBentFlag(m[TrunkSideBendMeasure]);
+    m[LegsUnbalancedMeasure] = 0;  // both feet always count as balanced
 
-    m[49] = rulaTableB(uint8_t(m[37]), uint8_t(m[39]), uint8_t(m[41]), uint8_t(m[43]), uint8_t(m[45]),
-                       uint8_t(m[47]), uint8_t(m[48]));
-    m[50] = m[51] = 0;
-    m[52] = rulaTableC(uint8_t(m[34]), uint8_t(m[30]), uint8_t(m[32]), uint8_t(m[49]), uint8_t(m[50]),
-                       uint8_t(m[51]));
-    m[53] = rulaTableC(uint8_t(m[35]), uint8_t(m[31]), uint8_t(m[33]), uint8_t(m[49]), uint8_t(m[50]),
-                       uint8_t(m[51]));
+    m[NeckTrunkLegScoreMeasure] = rulaTableB(
+        uint8_t(m[NeckScoreMeasure]), uint8_t(m[NeckTwistedMeasure]), uint8_t(m[NeckSideBentMeasure]),
+        uint8_t(m[TrunkScoreMeasure]), uint8_t(m[TrunkTwistedMeasure]), uint8_t(m[TrunkSideBentMeasure]),
+        uint8_t(m[LegsUnbalancedMeasure]));
+    m[NeckTrunkMuscleUseMeasure] = m[NeckTrunkLoadMeasure] = 0;
+    for (int32_t side = 0; side < 2; ++side) {
+        m[GrandScoreMeasure + side] =
+            rulaTableC(uint8_t(m[ArmWristScoreMeasure + side]), uint8_t(m[ArmMuscleUseMeasure + side]),
+                       uint8_t(m[ArmLoadMeasure + side]), uint8_t(m[NeckTrunkLegScoreMeasure]),
+                       uint8_t(m[NeckTrunkMuscleUseMeasure]), uint8_t(m[NeckTrunkLoadMeasure]));
+    }
 }

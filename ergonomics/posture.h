@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "ergonomics/measures.h"
 #include "figure/figure.h"
 #include "fixmath/matrix.h"
 
@@ -51,6 +52,6 @@ uint8_t rulaTableB(uint8_t neck, uint8_t neckTwisted, uint8_t neckSideBent, uint
 uint8_t rulaTableC(uint8_t armWrist, uint8_t armMuscleUse, uint8_t armLoad, uint8_t neckTrunkLeg,
                    uint8_t neckTrunkMuscleUse, uint8_t neckTrunkLoad);
 
-// Measures 0-53 of the figure's ErgonomicResults from this frame's segment matrices and twist
-// angles: arm, wrist, neck and trunk angles, flags and scores, and the three table scores.
-void analysePosture(Figure& figure);
+// Measures 0-53 from this frame's segment matrices and twist angles: arm, wrist, neck and trunk
+// angles, flags and scores, and the three table scores.
+void analysePosture(const Figure& figure, ErgonomicResults& measures);

@@ -8,17 +8,6 @@
 
 namespace {
 
-// The measures this step reads and writes.
-constexpr int32_t TravelDistanceMeasure = 71;
-constexpr int32_t HandDistanceMeasure = 72;
-constexpr int32_t OriginHeightMeasure = 76;
-constexpr int32_t DestinationHeightMeasure = 77;
-constexpr int32_t LoadMeasure = 79;
-constexpr int32_t TaskMeasure = 80;
-constexpr int32_t GenderMeasure = 81;
-constexpr int32_t PeriodMeasure = 82;
-constexpr int32_t ShareMeasure = 87;
-
 // The table holds 5..95 %, so interpolation inside its axes stays within 10..190 prf; a task off
 // the axes is held to that range instead of wrapping through the 8-bit measure.
 constexpr int32_t LowestShare = 10;
@@ -222,10 +211,11 @@ int32_t populationAcceptance(uint8_t task, uint8_t male, int32_t load, int32_t o
                                   handDistance, period, travelDistance);
 }
 
-void ratePopulationShare(int32_t* measures) {
-    const int32_t share = populationAcceptance(
-        uint8_t(measures[TaskMeasure]), measures[GenderMeasure] != 0 ? 1 : 0, measures[LoadMeasure],
-        measures[OriginHeightMeasure] >> 4, measures[DestinationHeightMeasure] >> 4,
-        measures[HandDistanceMeasure] >> 4, measures[PeriodMeasure], measures[TravelDistanceMeasure] >> 4);
-    measures[ShareMeasure] = share & 0xFF;
+void ratePopulationShare(ErgonomicResults& m) {
+    // The table's axes are in millimetres, the measures in figure units.
+    const int32_t share = populationAcceptance(uint8_t(m[TaskCodeMeasure]), m[GenderMeasure] != 0 ? 1 : 0,
+                                               m[LoadMeasure], m[HandHeightMeasure] >> 4,
+                                               m[HandHeightMeasure + 1] >> 4, m[HandDistanceMeasure] >> 4,
+                                               m[TaskPeriodMeasure], m[TravelDistanceMeasure] >> 4);
+    m[PopulationShareMeasure] = share & 0xFF;
 }

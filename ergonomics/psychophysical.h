@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ergonomics/measures.h"
+
 constexpr int32_t AcceptanceTableSize = 16140;
 constexpr int32_t AcceptanceSelectorCount = 22;
 
@@ -43,6 +45,7 @@ int32_t populationAcceptanceIn(const uint8_t* table, uint8_t task, uint8_t male,
                                int32_t originHeight, int32_t destinationHeight, int32_t handDistance,
                                int32_t period, int32_t travelDistance);
 
-// Rates the task that the measures describe and writes the share as measure 87 (low 8 bits).
-// Reads measures 71, 72, 76, 77 (figure units), 79, 80, 81 and 82. measures: the 102 measures.
-void ratePopulationShare(int32_t* measures);
+// Rates the task that the measures describe and writes the share as its measure (87, low 8 bits).
+// Reads the travel distance, the origin's hand distance, both hand heights, the load, the task code,
+// the gender and the period.
+void ratePopulationShare(ErgonomicResults& measures);

@@ -86,8 +86,6 @@ constexpr ReportLine ReportLines[ReportLineCount] = {
 
 namespace {
 
-constexpr int32_t ReportedMeasures = 102;  // the whole of ErgonomicResults
-
 // The label begins with its measure indices joined by ':', then " (", and ends with " = ".
 constexpr bool labelNamesMeasures(const ReportLine& line) {
     const char* s = line.label;
@@ -126,7 +124,7 @@ constexpr bool tableFollowsLayout() {
                          : line.view1.row == -1 && line.view2.row == row && line.view2.column == 40;
         if (!placed) return false;
     }
-    return nextMeasure == ReportedMeasures && nextRow[0] == 30 && nextRow[1] == 30 && nextRow[2] == 12;
+    return nextMeasure == MeasureCount && nextRow[0] == 30 && nextRow[1] == 30 && nextRow[2] == 12;
 }
 static_assert(tableFollowsLayout());
 
@@ -144,7 +142,7 @@ int32_t shownValue(int32_t measure, ShownAs shownAs) {
     return measure;
 }
 
-void drawReportLine(const ReportLine& line, const int32_t* measures, ReportPlace place) {
+void drawReportLine(const ReportLine& line, const ErgonomicResults& measures, ReportPlace place) {
     screen.TextCursor = place.row * 80 + place.column;
     drawText(screen, line.label, 0);
     // The four position lines leave no room behind their labels: the values go on the next row.
@@ -155,7 +153,7 @@ void drawReportLine(const ReportLine& line, const int32_t* measures, ReportPlace
     }
 }
 
-void drawReportLines(const int32_t* measures, int32_t reportView) {
+void drawReportLines(const ErgonomicResults& measures, int32_t reportView) {
     if (reportView != 1 && reportView != 2) return;
     // The table lists the lines in drawing order with each view's places, so view 1 prints its posture
     // column and then footsteps and task at column 40; view 2 prints those at column 0 and then limits.

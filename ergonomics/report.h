@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ergonomics/measures.h"
+
 // How a stored measure is printed.
 enum class ShownAs : uint8_t {
     Degrees,      // 1024 units per turn to whole degrees: m * 90 >> 8, rounded toward minus infinity
@@ -20,7 +22,7 @@ struct ReportLine {
     ReportPlace view1;     // posture | footsteps and task
     ReportPlace view2;     // footsteps and task | lifting limits and worker
     uint8_t measureCount;  // 1..3; a three-value line prints its values on the next row, 10 cells right
-    uint8_t measures[3];   // indices into the 102 measures, in the order of the label
+    uint8_t measures[3];   // indices of its measures, in the order of the label
     ShownAs shownAs;
 };
 
@@ -34,8 +36,7 @@ int32_t shownValue(int32_t measure, ShownAs shownAs);
 
 // Prints one line through the global Screen's TextCursor: the label from `place`, then its values
 // ("%d " each, ": " between two), style 0. TextCursor is left behind the last value.
-void drawReportLine(const ReportLine& line, const int32_t* measures, ReportPlace place);
+void drawReportLine(const ReportLine& line, const ErgonomicResults& measures, ReportPlace place);
 
 // Prints the report view `reportView` (1 or 2; any other view prints nothing) over the FrameBuffer.
-// `measures` is the figure's 102 ErgonomicResults, indexed by the number that begins each label.
-void drawReportLines(const int32_t* measures, int32_t reportView);
+void drawReportLines(const ErgonomicResults& measures, int32_t reportView);

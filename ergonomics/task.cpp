@@ -1,33 +1,31 @@
-// The fixed lifting task and worker written into the figure's measures every analysed frame.
+// The fixed lifting task and worker written into the figure page's measures every analysed frame.
 #include "ergonomics/task.h"
 
-void describeLiftingTask(Figure& figure) {
+void describeLiftingTask(ErgonomicResults& m) {
     const LiftingTask& t = FixedLiftingTask;
-    int32_t* m = figure.ErgonomicResults + LiftingTaskMeasure;
-    m[0] = t.originHandDistance;
-    m[1] = t.destinationHandDistance;
-    m[2] = m[1] - m[0];  // horizontal hand displacement
-    m[3] = t.horizontalWristLoad;
-    m[4] = t.originHandHeight;
-    m[5] = t.destinationHandHeight;
-    m[6] = m[5] - m[4];  // vertical hand displacement
-    m[7] = t.load;
-    m[8] = t.taskCode;
-    m[9] = t.genderCode;
-    m[10] = t.period;
-    m[11] = t.duration;
-    m[12] = t.originAsymmetry;
-    m[13] = t.destinationAsymmetry;
-    m[14] = t.coupling;
+    m[HandDistanceMeasure] = t.originHandDistance;
+    m[HandDistanceMeasure + 1] = t.destinationHandDistance;
+    m[HandDisplacementMeasure] = m[HandDistanceMeasure + 1] - m[HandDistanceMeasure];
+    m[HorizontalLoadMeasure] = t.horizontalWristLoad;
+    m[HandHeightMeasure] = t.originHandHeight;
+    m[HandHeightMeasure + 1] = t.destinationHandHeight;
+    m[VerticalTravelMeasure] = m[HandHeightMeasure + 1] - m[HandHeightMeasure];
+    m[LoadMeasure] = t.load;
+    m[TaskCodeMeasure] = t.taskCode;
+    m[GenderMeasure] = t.genderCode;
+    m[TaskPeriodMeasure] = t.period;
+    m[WorkDurationMeasure] = t.duration;
+    m[AsymmetryMeasure] = t.originAsymmetry;
+    m[AsymmetryMeasure + 1] = t.destinationAsymmetry;
+    m[CouplingMeasure] = t.coupling;
 }
 
-void describeWorker(Figure& figure) {
+void describeWorker(ErgonomicResults& m) {
     const Worker& w = FixedWorker;
-    int32_t* m = figure.ErgonomicResults + WorkerMeasure;
-    m[0] = w.age;
-    m[1] = w.heatStress;
-    m[2] = w.injuryHistory;
-    m[3] = w.bodyFat;
-    m[4] = w.bodyMuscle;
-    m[5] = w.bodyWeight;
+    m[AgeMeasure] = w.age;
+    m[HeatStressMeasure] = w.heatStress;
+    m[InjuryHistoryMeasure] = w.injuryHistory;
+    m[BodyFatMeasure] = w.bodyFat;
+    m[BodyMuscleMeasure] = w.bodyMuscle;
+    m[BodyWeightMeasure] = w.bodyWeight;
 }

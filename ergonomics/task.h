@@ -4,10 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "figure/figure.h"
-
-constexpr int32_t LiftingTaskMeasure = 72;  // measures 72-86
-constexpr int32_t WorkerMeasure = 96;       // measures 96-101
+#include "ergonomics/measures.h"
 
 // A lift as the assessment describes it; the two displacements are derived, not stored.
 struct LiftingTask {
@@ -39,7 +36,7 @@ struct Worker {
 constexpr LiftingTask FixedLiftingTask = {6096, 6096, 0, 14624, 26816, 98, 0, 0, 300, 28800, 0, 0, 2};
 constexpr Worker FixedWorker = {35, 90, 0, 0, 0, 800};
 
-// Writes the task into measures 72-86, the two displacements (74, 78) as destination minus origin.
-void describeLiftingTask(Figure& figure);
-// Writes the worker into measures 96-101.
-void describeWorker(Figure& figure);
+// Writes the task into its measures (72-86), the two displacements as destination minus origin.
+void describeLiftingTask(ErgonomicResults& measures);
+// Writes the worker into its measures (96-101).
+void describeWorker(ErgonomicResults& measures);

@@ -1,4 +1,5 @@
-// Segment matrices from the joint angles, the figure camera, projection and the stick-figure drawing.
+// Segment matrices from the joint angles, the figure camera and placement, projection and the
+// stick-figure drawing.
 #include "figure/kinematics.h"
 
 #include "raster/lines.h"
@@ -99,4 +100,11 @@ void drawFigure(const Figure& figure, uint8_t* picture) {
 
 void setFigureCamera(Figure& figure, int32_t a, int32_t b, int32_t c) {
     matrixFromAngles(figure.camera, a, b, c);
+}
+
+void shiftPlacement(Figure& figure, const int32_t shift[3]) {
+    for (int32_t k = 0; k < 3; ++k) {
+        int32_t& t = figure.placement.m[4 * k + 3];
+        t = int32_t(uint32_t(t) + uint32_t(shift[k]));
+    }
 }

@@ -1,7 +1,6 @@
 // The key poses, the rate rule that glides toward them and the stepping through the pose sequence.
 #include "figure/poses.h"
 
-#include "figure/kinematics.h"
 #include "figure/skeleton.h"
 
 namespace {
@@ -81,17 +80,10 @@ void applyPose(Figure& figure, char key) {
     }
 }
 
-void stepPoseSequence(Figure& figure) {
+bool stepPoseSequence(Figure& figure) {
     ++figure.stepCounter;
-    if (figure.stepCounter < FramesPerPose) return;
+    if (figure.stepCounter < FramesPerPose) return false;
     applyPose(figure, PoseSequence[figure.sequenceIndex]);
     figure.sequenceIndex = uint8_t((figure.sequenceIndex + 1) % PoseSequenceLength);
-    if (figure.sequenceIndex != 0) return;
-    int32_t left[3], right[3];
-    segmentOrigin(figure, 75, left);
-    segmentOrigin(figure, 78, right);
-    for (int32_t k = 0; k < 3; ++k) {
-        const uint32_t sum = uint32_t(left[k]) + uint32_t(right[k]);
-        figure.ErgonomicResults[TaskStartMidfeetMeasure + k] = int32_t(sum) >> 1;
-    }
+    return figure.sequenceIndex == 0;
 }

@@ -18,6 +18,6 @@ int32_t rateToward(int32_t current, int32_t target);
 // sets every rate toward that pose's targets from the current angles. Other keys keep the rates.
 void applyPose(Figure& figure, char key);
 
-// One frame of the sequence: counts the frame and, on every eighth, applies the next pose; when the
-// sequence wraps it stores the mid-ankle point of this frame's matrices as the task start.
-void stepPoseSequence(Figure& figure);
+// One frame of the sequence: counts the frame and, on every eighth, applies the next pose. True when
+// that pose was the last of the sequence, which starts again from its first.
+bool stepPoseSequence(Figure& figure);

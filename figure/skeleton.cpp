@@ -131,7 +131,5 @@ void resetFigure(Figure& figure) {
     matrixIdentity(figure.placement);
     figure.placement.m[11] = 51200;  // 3.2 m in front of the eye
     matrixIdentity(figure.camera);
-    for (int32_t k = 0; k < MeasuresClearedAtEntry; ++k) figure.ErgonomicResults[k] = 0;
     figure.sequenceIndex = 0;
-    figure.reportView = 0;
 }

@@ -2,9 +2,9 @@
 // the title page's exit and the closing dissolve. Every effect is a loop of whole frames.
 #include "presentation/page_visuals.h"
 
-#include "figure/figure.h"
 #include "fixmath/trig.h"
 #include "landscape/landscape_page.h"
+#include "presentation/figure_page.h"
 #include "presentation/page_document.h"
 #include "raster/automaton.h"
 #include "raster/picture_ops.h"
@@ -17,7 +17,6 @@ constexpr int32_t WaveInFrames = 128;
 constexpr int32_t TitleExitFrames = 32;
 constexpr int32_t DissolveFrames = 48;
 constexpr uint32_t IndexFramePauseMs = 15;
-constexpr uint32_t FigureFramePauseMs = 9;
 
 // The index page's one entry: its text row carries the highlight bar, and D leads to its page.
 struct IndexEntry {
@@ -54,15 +53,6 @@ void drawIndexFrame(Presentation& p) {
     drawText(screen, CreditLine, 1);
 }
 
-void drawFigureFrame(Presentation& p) {
-    platform::sleepMs(FigureFramePauseMs);
-    clearFrame(screen);
-    updateFigure(p.figure);
-    // The view follows the frame counter; an arrow key moves it for the frames its press arrives in.
-    p.figure.reportView = int32_t((screen.frameCounter >> 8) % 3);
-    setFigureCamera(p.figure, 0, 20, 30);
-}
-
 }  // namespace
 
 void pictureEntryEffect(Presentation& p) {
@@ -94,7 +84,7 @@ void drawPageFrame(Presentation& p) {
         case TitlePage: drawTitleLine(); break;
         case IndexPage: drawIndexFrame(p); break;
         case LandscapePageNumber: landscapeFrame(p.landscape); break;
-        case FigurePage: drawFigureFrame(p); break;
+        case FigurePageNumber: figurePageFrame(p.figurePage); break;
         default: break;  // text pages show what their entry drew
     }
 }

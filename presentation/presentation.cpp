@@ -56,7 +56,7 @@ void startPresentation(Presentation& p) {
 
 void enterPage(Presentation& p) {
     if (p.PageNumber == LandscapePageNumber) enterLandscape(p.landscape);
-    if (p.PageNumber == FigurePage) resetFigure(p.figure);
+    if (p.PageNumber == FigurePageNumber) enterFigurePage(p.figurePage);
     const PageTargets& t = PageTable[p.PageNumber];
     // The index page's D target is set by its own drawing, before any key is read.
     if (p.PageNumber != IndexPage) p.nextPage = t.next;

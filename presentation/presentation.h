@@ -3,12 +3,12 @@
 #pragma once
 #include <cstdint>
 
-#include "figure/figure.h"
 #include "landscape/landscape_page.h"
+#include "presentation/figure_page.h"
 #include "shell/screen.h"
 
 constexpr int32_t PageCount = 11;
-constexpr int32_t TitlePage = 0, IndexPage = 1, LandscapePageNumber = 5, FigurePage = 9;
+constexpr int32_t TitlePage = 0, IndexPage = 1, LandscapePageNumber = 5, FigurePageNumber = 9;
 
 struct Presentation {
     int32_t PageNumber;    // current page, 0..10
@@ -24,7 +24,7 @@ struct Presentation {
     uint8_t PictureBuffer[PictureBytes];  // the page's background picture, FrameBuffer layout
     uint8_t blockStyle;                   // text style of the next text block
     LandscapePage landscape;
-    Figure figure;
+    FigurePage figurePage;
 };
 
 extern Presentation presentation;  // the only Presentation

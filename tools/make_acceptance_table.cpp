@@ -1,6 +1,6 @@
 // make_acceptance_table: derives the psychophysical acceptance table (ergonomics/acceptance_table.cpp)
 // from a published model of maximum acceptable loads, calibrated to the rows and results the table
-// must give (the "stated" entries and results below).
+// must give (the pinned entries and results below).
 //
 //   make_acceptance_table OUT.cpp            writes the C++ source of AcceptanceTable
 //   make_acceptance_table OUT.cpp --report   the same, and prints the calibration to stdout
@@ -26,8 +26,8 @@
 // block's cells (so R is the geometric mean of mu), E stretches or flattens the equations' contrasts,
 // and sigma = kappa x CV x mu.
 //
-// THE CALIBRATION. The equations are far less conservative than our rows (the system's own task has a
-// mean near 75 N in our rows and near 140 N in the equations), so every block gets its own level R:
+// THE CALIBRATION. The equations are far less conservative than our rows (the rated task has a mean
+// near 75 N in our rows and near 140 N in the equations), so every block gets its own level R:
 //   1. Selector 4, rows 98 N and 107 N: every cell whose two shares lie strictly inside 5..95 gives
 //      mu and sigma exactly (two probits, two loads). kappa = their mean sigma / mu over the
 //      equations' CV for the task.
@@ -36,21 +36,21 @@
 //      0 and 4 (each its own line) and the pooled exponent of both (one slope, an intercept per
 //      block), which every other block takes.
 //   4. Selectors 5, 8 and 10 (the male lift, the two lowerings): R by bisection so that the model's
-//      own unrounded lookup gives the stated result (185, 129, 81).
+//      own unrounded lookup gives the pinned result (185, 129, 81).
 //   5. The other lifting and lowering blocks: the geometric mean of the ratios R / G of the five
 //      blocks calibrated so far (the conservativeness our data show for this kind of task).
-//   6. Push, pull and carry blocks, of which nothing is stated but the axes: one ratio R / G per task
+//   6. Push, pull and carry blocks, pinned to nothing but their axes: one ratio R / G per task
 //      for its female and male block together (keeping the equations' contrast between the sexes),
 //      by bisection so that the pair's mean share equals the mean share of the five calibrated
 //      blocks, which places the blocks on their own load axes as those sit on theirs.
-// Then the stated entries are pinned: each cell that holds one is moved, in probits at its stated
-// loads, the least that makes the rounded shares the stated ones (with 0.1 % to spare); a cell pinned
-// at one load keeps its sigma / mu, one pinned at two loads takes both from the two probits. For each
-// stated result of step 4 the one cell it reads gets the pair of shares nearest the model that gives
+// Then the entries are pinned: each cell that holds one is moved, in probits at its pinned loads, the
+// least that makes the rounded shares the pinned ones (with 0.1 % to spare); a cell pinned at one
+// load keeps its sigma / mu, one pinned at two loads takes both from the two probits. For each
+// pinned result of step 4 the one cell it reads gets the pair of shares nearest the model that gives
 // the result, pinned the same way. Last, cells of different spread can cross, so in every load row
 // the shares (held to 5..95, not yet rounded) are made to rise with the period by least-squares
 // isotonic regression; the normal model already makes them fall with the load, and isotonic
-// regression keeps a row below the row of a lighter load. The program checks every stated entry and
+// regression keeps a row below the row of a lighter load. The program checks every pinned entry and
 // result, the order along load and period and the range, and fails rather than write a table that
 // breaks one. --report prints what the calibration found (kappa, E, R, R / G and mean share per block).
 //
@@ -343,7 +343,7 @@ double blockMeanShare(const Block& b) {
 // ---- What the table must hold ----------------------------------------------------------------
 
 // Selector 4 at 98 N (row 8) and 107 N (row 9): [row][vertical class][horizontal class][period].
-constexpr uint8_t SystemTaskRows[2][3][3][5] = {
+constexpr uint8_t RatedTaskRows[2][3][3][5] = {
     {{{53, 62, 76, 82, 95}, {35, 46, 63, 72, 89}, {5, 13, 28, 40, 72}},
      {{53, 58, 66, 74, 95}, {35, 40, 50, 61, 84}, {5, 5, 16, 26, 60}},
      {{27, 36, 52, 63, 85}, {13, 19, 34, 46, 76}, {5, 5, 5, 13, 45}}},
@@ -351,7 +351,7 @@ constexpr uint8_t SystemTaskRows[2][3][3][5] = {
      {{40, 45, 55, 65, 86}, {23, 27, 37, 49, 77}, {5, 5, 5, 15, 48}},
      {{16, 23, 39, 51, 79}, {5, 5, 22, 33, 66}, {5, 5, 5, 5, 32}}},
 };
-constexpr int32_t SystemTaskFirstRow = 8;
+constexpr int32_t RatedTaskFirstRow = 8;
 
 // Selector 0: the heaviest load (row 17) at the highest vertical class, the lightest (row 0) at the
 // lowest: [horizontal class][period].
@@ -359,18 +359,18 @@ constexpr uint8_t FloorLiftHeaviest[3][5] = {{5, 5, 5, 5, 13}, {5, 5, 5, 5, 5}, 
 constexpr uint8_t FloorLiftLightest[3][5] = {
     {95, 95, 95, 95, 95}, {95, 95, 95, 95, 95}, {84, 86, 89, 95, 95}};
 
-struct StatedEntry {
+struct PinnedEntry {
     int32_t selector, k, h, w, p;
     uint8_t share;
 };
 
-std::vector<StatedEntry> statedEntries() {
-    std::vector<StatedEntry> list;
+std::vector<PinnedEntry> pinnedEntries() {
+    std::vector<PinnedEntry> list;
     for (int32_t r = 0; r < 2; ++r)
         for (int32_t h = 0; h < 3; ++h)
             for (int32_t w = 0; w < 3; ++w)
                 for (int32_t p = 0; p < 5; ++p)
-                    list.push_back({4, SystemTaskFirstRow + r, h, w, p, SystemTaskRows[r][h][w][p]});
+                    list.push_back({4, RatedTaskFirstRow + r, h, w, p, RatedTaskRows[r][h][w][p]});
     for (int32_t w = 0; w < 3; ++w)
         for (int32_t p = 0; p < 5; ++p) {
             list.push_back({0, 17, 2, w, p, FloorLiftHeaviest[w][p]});
@@ -379,14 +379,14 @@ std::vector<StatedEntry> statedEntries() {
     return list;
 }
 
-struct StatedResult {
+struct PinnedResult {
     uint8_t task, male;
     int32_t load, origin, destination, hand, period, travel;
     int32_t share;
 };
 
-// The system's task (female lift of 98 N from 914 to 1676 mm, 381 mm out, every 300 s) and variants.
-constexpr StatedResult StatedResults[] = {
+// The rated task (female lift of 98 N from 914 to 1676 mm, 381 mm out, every 300 s) and variants.
+constexpr PinnedResult PinnedResults[] = {
     {0, 0, 98, 914, 1676, 381, 300, 0, 26}, {0, 0, 100, 914, 1676, 381, 300, 0, 23},
     {0, 0, 98, 914, 1676, 381, 100, 0, 13}, {0, 1, 98, 914, 1676, 381, 300, 0, 185},
     {1, 0, 98, 1676, 914, 381, 300, 0, 81}, {1, 0, 98, 914, 1676, 381, 300, 0, 129},
@@ -398,7 +398,7 @@ struct GridPosition {
     double tl, tv, tw, tp;  // weights of the upper grid value, 1.0 = on it
 };
 
-GridPosition gridPosition(const StatedResult& r) {
+GridPosition gridPosition(const PinnedResult& r) {
     GridPosition g = {};
     g.selector = acceptanceSelector(r.task, r.male != 0, r.origin, r.destination);
     const AcceptanceAxes& a = acceptanceAxes(g.selector);
@@ -418,8 +418,8 @@ GridPosition gridPosition(const StatedResult& r) {
     return g;
 }
 
-// The model's own result for a stated task, multilinear in unrounded shares.
-double modelResult(const StatedResult& r) {
+// The model's own result for a pinned task, multilinear in unrounded shares.
+double modelResult(const PinnedResult& r) {
     const GridPosition g = gridPosition(r);
     Block& b = blocks[g.selector];
     const int32_t horizontals = b.axes->horizontalCount == 3 ? 2 : 1;
@@ -453,10 +453,10 @@ void calibrateFromRows() {
     for (int32_t h = 0; h < 3; ++h)
         for (int32_t w = 0; w < 3; ++w)
             for (int32_t p = 0; p < 5; ++p) {
-                const int32_t s1 = SystemTaskRows[0][h][w][p], s2 = SystemTaskRows[1][h][w][p];
+                const int32_t s1 = RatedTaskRows[0][h][w][p], s2 = RatedTaskRows[1][h][w][p];
                 if (s1 <= 5 || s1 >= 95 || s2 <= 5 || s2 >= 95) continue;
-                const int32_t l1 = b4.axes->loads[SystemTaskFirstRow],
-                              l2 = b4.axes->loads[SystemTaskFirstRow + 1];
+                const int32_t l1 = b4.axes->loads[RatedTaskFirstRow],
+                              l2 = b4.axes->loads[RatedTaskFirstRow + 1];
                 const double z1 = probit(s1), z2 = probit(s2);
                 const double sigma = (l2 - l1) / (z2 - z1), mu = l1 - sigma * z1;
                 const Cell& c = b4.cells[size_t((h * 3 + w) * 5 + p)];
@@ -467,7 +467,7 @@ void calibrateFromRows() {
     kappa = spreadSum / spreadCount / equationsCv(4);
     const Block& b0 = blocks[0];
     const double cv0 = kappa * equationsCv(0);
-    for (const StatedEntry& e : statedEntries()) {
+    for (const PinnedEntry& e : pinnedEntries()) {
         if (e.selector != 0 || e.share <= 5 || e.share >= 95) continue;
         const double mu = b0.axes->loads[e.k] / (1.0 + cv0 * probit(e.share));
         const Cell& c = b0.cells[size_t((e.h * 3 + e.w) * 5 + e.p)];
@@ -537,9 +537,9 @@ constexpr int32_t CalibratedBlocks[5] = {0, 4, 5, 8, 10};
 
 void calibrate() {
     calibrateFromRows();
-    for (const StatedResult& r : StatedResults) {
+    for (const PinnedResult& r : PinnedResults) {
         const int32_t o = acceptanceSelector(r.task, r.male != 0, r.origin, r.destination);
-        if (o == 4) continue;  // its rows are stated
+        if (o == 4) continue;  // its rows are pinned
         solveLevel(o, double(r.share), [&] { return modelResult(r); });
     }
     double logRatio = 0.0, meanShare = 0.0;
@@ -558,7 +558,7 @@ void calibrate() {
     for (int32_t female = 12; female < SelectorCount; female += 2) solvePairRatio(female, meanShare);
 }
 
-// ---- Pinning the stated entries --------------------------------------------------------------
+// ---- Pinning the entries ---------------------------------------------------------------------
 
 constexpr double Spare = 0.1;  // percent kept from a rounding boundary
 
@@ -595,13 +595,13 @@ void pinTwo(Cell& c, int32_t light, int32_t lightShare, int32_t heavy, int32_t h
     c.mu = light - c.sigma * m1;
 }
 
-void pinStatedEntries() {
+void pinEntries() {
     Block& b4 = blocks[4];
     for (int32_t h = 0; h < 3; ++h)
         for (int32_t w = 0; w < 3; ++w)
             for (int32_t p = 0; p < 5; ++p)
-                pinTwo(cellAt(b4, h, w, p), b4.axes->loads[SystemTaskFirstRow], SystemTaskRows[0][h][w][p],
-                       b4.axes->loads[SystemTaskFirstRow + 1], SystemTaskRows[1][h][w][p]);
+                pinTwo(cellAt(b4, h, w, p), b4.axes->loads[RatedTaskFirstRow], RatedTaskRows[0][h][w][p],
+                       b4.axes->loads[RatedTaskFirstRow + 1], RatedTaskRows[1][h][w][p]);
     Block& b0 = blocks[0];
     for (int32_t w = 0; w < 3; ++w)
         for (int32_t p = 0; p < 5; ++p) {
@@ -654,18 +654,18 @@ std::vector<uint8_t> buildTable() {
     return table;
 }
 
-int32_t lookUp(const std::vector<uint8_t>& table, const StatedResult& r) {
+int32_t lookUp(const std::vector<uint8_t>& table, const PinnedResult& r) {
     return populationAcceptanceIn(table.data(), r.task, r.male, r.load, r.origin, r.destination, r.hand,
                                   r.period, r.travel);
 }
 
-// For a stated result that reads a single cell at two loads, gives that cell the pair of shares nearest
+// For a pinned result that reads a single cell at two loads, gives that cell the pair of shares nearest
 // the model that yields the result.
-void pinStatedResult(const StatedResult& r) {
+void pinPinnedResult(const PinnedResult& r) {
     const GridPosition g = gridPosition(r);
     if (g.selector == 4) return;
     if (g.tv != 1.0 || (blocks[g.selector].axes->horizontalCount == 3 && g.tw != 1.0) || g.tp != 0.0)
-        fail("a stated result reads more than one cell of its block");
+        fail("a pinned result reads more than one cell of its block");
     Block& b = blocks[g.selector];
     Cell& c = cellAt(b, g.b + 1, b.axes->horizontalCount == 3 ? g.w + 1 : 0, g.i);
     const int32_t light = b.axes->loads[g.k], heavy = b.axes->loads[g.k + 1];
@@ -690,7 +690,7 @@ void pinStatedResult(const StatedResult& r) {
                 second = d;
             }
         }
-    if (bestLight < 0) fail("no pair of shares gives a stated result");
+    if (bestLight < 0) fail("no pair of shares gives a pinned result");
     if (second - best < 1e-6) fail("two pairs of shares are equally near the model");
     pinTwo(c, light, bestLight, heavy, bestHeavy);
 }
@@ -698,11 +698,11 @@ void pinStatedResult(const StatedResult& r) {
 // ---- Checks and output -------------------------------------------------------------------------
 
 void checkTable(const std::vector<uint8_t>& table) {
-    for (const StatedEntry& e : statedEntries())
+    for (const PinnedEntry& e : pinnedEntries())
         if (table[size_t(acceptanceIndex(acceptanceAxes(e.selector), e.k, e.h, e.w, e.p))] != e.share)
-            fail("a stated entry is not held");
-    for (const StatedResult& r : StatedResults)
-        if (lookUp(table, r) != r.share) fail("a stated result is not reproduced");
+            fail("a pinned entry is not held");
+    for (const PinnedResult& r : PinnedResults)
+        if (lookUp(table, r) != r.share) fail("a pinned result is not reproduced");
     for (const Block& b : blocks) {
         const AcceptanceAxes& a = *b.axes;
         for (int32_t k = 0; k < a.loadCount; ++k)
@@ -780,8 +780,8 @@ int main(int argc, char** argv) {
     setupBlocks();
     calibrate();
     if (wantReport) report();
-    pinStatedEntries();
-    for (const StatedResult& r : StatedResults) pinStatedResult(r);
+    pinEntries();
+    for (const PinnedResult& r : PinnedResults) pinPinnedResult(r);
     closestToBoundary = 1.0;
     const std::vector<uint8_t> table = buildTable();
     checkTable(table);

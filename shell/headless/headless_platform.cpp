@@ -84,11 +84,11 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
         else
             std::fprintf(s.trace, "%u %d\n", unsigned(frame), int(page));
     }
-    int32_t view = 0;
+    int32_t view = 0, count = 0;
     const int32_t* values = nullptr;
-    if (s.measures && s.measuresProbe && s.measuresProbe(frame, view, values)) {
+    if (s.measures && s.measuresProbe && s.measuresProbe(frame, view, values, count)) {
         std::fprintf(s.measures, "{\"frame\": %u, \"view\": %d, \"measures\": [", unsigned(frame), int(view));
-        for (int i = 0; i < 102; ++i) std::fprintf(s.measures, i ? ", %d" : "%d", int(values[i]));
+        for (int32_t i = 0; i < count; ++i) std::fprintf(s.measures, i ? ", %d" : "%d", int(values[i]));
         std::fputs("]}\n", s.measures);
     }
     if (s.dumpFrames.contains(frame)) {

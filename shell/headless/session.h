@@ -32,8 +32,8 @@ struct Session {
     int32_t (*pageProbe)() = nullptr;  // the page shown, for the trace
     FILE* measures = nullptr;          // the ergonomic measures of every assessed frame
     bool measuresToStdout = false;
-    // True when the frame about to be shown was assessed: its view and its 102 measures.
-    bool (*measuresProbe)(uint32_t frame, int32_t& view, const int32_t*& values) = nullptr;
+    // True when the frame about to be shown was assessed: its view and its measures.
+    bool (*measuresProbe)(uint32_t frame, int32_t& view, const int32_t*& values, int32_t& count) = nullptr;
     bool failed = false;  // an output could not be written
 };
 

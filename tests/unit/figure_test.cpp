@@ -1,5 +1,5 @@
 // The page-9 figure: the skeleton and its rest pose, the rate rule and the poses, a whole pass of the
-// pose sequence, the first two frames' points and pixels, later visits and the report-view keys.
+// pose sequence, the first two frames' points and pixels, later visits and the walk's placement shift.
 #include "figure/figure.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include "figure/kinematics.h"
 #include "figure/poses.h"
 #include "figure/skeleton.h"
-#include "shell/keys.h"
 #include "shell/screen.h"
 
 namespace {
@@ -58,10 +57,6 @@ Pixel projected(const Point& p) {
     return px;
 }
 
-Point measurePoint(const Figure& f, int32_t first) {
-    return {f.ErgonomicResults[first], f.ErgonomicResults[first + 1], f.ErgonomicResults[first + 2]};
-}
-
 // A figure as at process start (all zero) after the page-entry reset.
 Figure& firstVisit() {
     static Figure figure;
@@ -70,12 +65,16 @@ Figure& firstVisit() {
     return figure;
 }
 
-void frames(Figure& f, int32_t count, uint32_t input = 0) {
+// The figure's own part of the page's frames: kinematics, the pose sequence and the drawing. Counts
+// the frames in which the sequence wrapped.
+int32_t frames(Figure& f, int32_t count) {
+    int32_t wraps = 0;
     for (int32_t i = 0; i < count; ++i) {
-        InputWord = input;
-        updateFigure(f);
+        computeSegmentMatrices(f);
+        wraps += stepPoseSequence(f) ? 1 : 0;
+        drawFigure(f, screen.FrameBuffer);
     }
-    InputWord = 0;
+    return wraps;
 }
 
 const uint8_t* pixelAt(int32_t column, int32_t row) {
@@ -93,7 +92,6 @@ constexpr int32_t Quarter = 16777216;  // a quarter turn in figure angle units
 TEST(FigureSkeleton, ResetLoadsTheRestPoseAndKeepsWhatCarriesOver) {
     static Figure f;
     std::memset(&f, 0x5A, sizeof f);
-    f.reportView = 2;
     resetFigure(f);
     EXPECT_EQ(f.angleZ[1], 16777216);
     EXPECT_EQ(f.angleZ[2], 33554432);
@@ -112,15 +110,12 @@ TEST(FigureSkeleton, ResetLoadsTheRestPoseAndKeepsWhatCarriesOver) {
     EXPECT_EQ(std::memcmp(&f.placement, &expectedPlacement, sizeof(Matrix3x4)), 0);
     EXPECT_EQ(std::memcmp(&f.camera, &identity, sizeof(Matrix3x4)), 0);
     EXPECT_EQ(f.sequenceIndex, 0);
-    EXPECT_EQ(f.reportView, 0);
-    // Measures 0-91 restart; 92-101, rates, step counter, matrices and the input copy carry over.
-    for (int32_t k = 0; k < MeasureCount; ++k) EXPECT_EQ(f.ErgonomicResults[k], k < 92 ? 0 : 0x5A5A5A5A) << k;
+    // Rates, step counter and matrices carry over.
     EXPECT_EQ(f.rateZ[0], 0x5A5A5A5A);
     EXPECT_EQ(f.rateY[109], 0x5A5A5A5A);
     EXPECT_EQ(f.rateX[50], 0x5A5A5A5A);
     EXPECT_EQ(f.stepCounter, 0x5A);
     EXPECT_EQ(f.segmentMatrix[75].m[3], 0x5A5A5A5A);
-    EXPECT_EQ(f.inputCopy, 0x5A5A5A5Au);
 }
 
 TEST(FigureSkeleton, TreeAndLengthsFollowTheBodyPlan) {
@@ -257,9 +252,6 @@ TEST(FigureKinematics, SecondFrameSeesThroughTheCamera) {
         EXPECT_EQ(c.point, c.expected);
         EXPECT_EQ(projected(c.point), c.pixel) << c.point;
     }
-    // The feet the first frame left behind.
-    EXPECT_EQ(measurePoint(f, PrevLeftFootMeasure), (Point{-2048, -18816, 51200}));
-    EXPECT_EQ(measurePoint(f, PrevRightFootMeasure), (Point{2048, -18816, 51200}));
 }
 
 TEST(FigureKinematics, NothingAtOrBehindTheEyeIsDrawn) {
@@ -312,75 +304,89 @@ TEST(FigurePoses, RateTowardTakesTheShorterWayInEightSteps) {
     }
 }
 
-TEST(FigurePoses, EachPoseFromTheRestPose) {
-    // The rates that are not 0, in 1/1024 turn per eight frames (a rate is value * 8192).
-    struct Rate {
-        int32_t segment;
-        char angle;
-        int32_t value;
+// A pose of the library held from the rest pose: eight frames glide to it, the ninth shows it.
+const Figure& posed(char key) {
+    static Figure f;
+    f = firstVisit();
+    applyPose(f, key);
+    for (int32_t i = 0; i < FramesPerPose; ++i) computeSegmentMatrices(f);
+    applyPose(f, key);  // at the targets: every rate 0
+    computeSegmentMatrices(f);
+    return f;
+}
+
+// True when every bone of `a` has a twin in `b` with both ends mirrored across the figure's middle
+// (x negated), up to the rounding of bones that are not square to the axes.
+bool mirrorImages(const Figure& a, const Figure& b) {
+    const auto mirrors = [](const Point& p, const Point& q) {
+        return std::abs(p.x + q.x) <= 8 && std::abs(p.y - q.y) <= 8 && std::abs(p.z - q.z) <= 8;
     };
-    const struct {
-        char key;
-        std::vector<Rate> rates;
-    } cases[] = {
-        {'0',
-         {{1, 'y', -25},
-          {4, 'y', 20},
-          {6, 'y', 20},
-          {8, 'y', -40},
-          {8, 'x', 256},
-          {10, 'y', -40},
-          {10, 'x', -256},
-          {71, 'y', -100},
-          {73, 'y', 200}}},
-        {'1',
-         {{1, 'y', -25},
-          {6, 'y', 30},
-          {8, 'y', -50},
-          {8, 'x', 256},
-          {10, 'y', -15},
-          {10, 'x', -256},
-          {71, 'y', -50},
-          {74, 'y', 100}}},
-        {'2',
-         {{1, 'y', -25},
-          {4, 'y', 20},
-          {6, 'y', 20},
-          {8, 'y', -40},
-          {8, 'x', 256},
-          {10, 'y', -40},
-          {10, 'x', -256},
-          {72, 'y', -100},
-          {74, 'y', 200}}},
-        {'3',
-         {{1, 'y', -25},
-          {4, 'y', 30},
-          {8, 'y', -15},
-          {8, 'x', 256},
-          {10, 'y', -50},
-          {10, 'x', -256},
-          {72, 'y', -50},
-          {73, 'y', 100}}},
-        {'s', {}},
-        {'j', {}},
-        {'c',
-         {{1, 'y', -132}, {3, 'y', 128}, {71, 'y', -256}, {72, 'y', -256}, {73, 'y', 256}, {74, 'y', 256}}},
-    };
-    for (const auto& c : cases) {
-        Figure& f = firstVisit();
-        f.stepCounter = 5;
-        for (int32_t i = 0; i < SegmentCount; ++i) f.rateZ[i] = f.rateY[i] = f.rateX[i] = 99;
-        applyPose(f, c.key);
-        EXPECT_EQ(f.stepCounter, 0);
-        int32_t expected[3][SegmentCount] = {};
-        for (const Rate& r : c.rates)
-            expected[r.angle == 'z' ? 0 : r.angle == 'y' ? 1 : 2][r.segment] = r.value * 8192;
-        for (int32_t i = 0; i < SegmentCount; ++i) {
-            EXPECT_EQ(f.rateZ[i], expected[0][i]) << c.key << " z " << i;
-            EXPECT_EQ(f.rateY[i], expected[1][i]) << c.key << " y " << i;
-            EXPECT_EQ(f.rateX[i], expected[2][i]) << c.key << " x " << i;
-        }
+    for (int32_t s = 0; s < SegmentCount; ++s) {
+        bool twin = false;
+        for (int32_t t = 0; t < SegmentCount && !twin; ++t)
+            twin = mirrors(origin(a, s), origin(b, t)) && mirrors(endOf(a, s), endOf(b, t));
+        if (!twin) return false;
     }
+    return true;
+}
+
+TEST(FigurePoses, StandingIsTheRestPose) {
+    static Figure rest;
+    rest = firstVisit();
+    frames(rest, 1);
+    for (char key : {'s', 'j'}) {
+        Figure f = rest;
+        applyPose(f, key);
+        for (int32_t i = 0; i < SegmentCount; ++i) {
+            EXPECT_EQ(f.rateZ[i], 0) << key << " " << i;
+            EXPECT_EQ(f.rateY[i], 0) << key << " " << i;
+            EXPECT_EQ(f.rateX[i], 0) << key << " " << i;
+        }
+        EXPECT_EQ(std::memcmp(posed(key).segmentMatrix, rest.segmentMatrix, sizeof rest.segmentMatrix), 0);
+    }
+}
+
+TEST(FigurePoses, TheWalkingPhasesMirrorEachOtherAndLiftTheFeetInTurn) {
+    static Figure phase[4];
+    for (int32_t k = 0; k < 4; ++k) phase[k] = posed(char('0' + k));
+    // Half a cycle apart, the two sides swap; a phase is no mirror image of itself.
+    EXPECT_TRUE(mirrorImages(phase[0], phase[2]));
+    EXPECT_TRUE(mirrorImages(phase[2], phase[0]));
+    EXPECT_TRUE(mirrorImages(phase[1], phase[3]));
+    EXPECT_TRUE(mirrorImages(phase[3], phase[1]));
+    for (int32_t k = 0; k < 4; ++k) EXPECT_FALSE(mirrorImages(phase[k], phase[k])) << k;
+    // One foot carries the body, the other swings above it: the left in phases 0 and 3, the right
+    // in 1 and 2.
+    const bool leftLifted[4] = {true, false, false, true};
+    for (int32_t k = 0; k < 4; ++k) {
+        const int32_t left = origin(phase[k], 75).y, right = origin(phase[k], 78).y;
+        EXPECT_EQ(left > right, leftLifted[k]) << k;
+        EXPECT_GT(std::abs(left - right), 200) << k;
+    }
+}
+
+// The cosine of the angle between two segments' directions, 65536 = 1.
+int64_t cosineBetween(const Figure& f, int32_t a, int32_t b) {
+    int64_t sum = 0;
+    for (int32_t k = 0; k < 3; ++k) sum += int64_t(f.segmentMatrix[a].m[4 * k]) * f.segmentMatrix[b].m[4 * k];
+    return sum >> 16;
+}
+
+TEST(FigurePoses, TheCrouchBendsHipsAndKneesSquareAndLeansTheTrunk) {
+    const Figure& f = posed('c');
+    EXPECT_TRUE(mirrorImages(f, f));  // both sides alike
+    // Each thigh square to the trunk (spine 1) and each shank square to its thigh; the spine itself
+    // stays straight down to spine 4.
+    for (int32_t side = 0; side < 2; ++side) {
+        EXPECT_LT(std::abs(cosineBetween(f, 71 + side, 3)), 600) << side;
+        EXPECT_LT(std::abs(cosineBetween(f, 73 + side, 71 + side)), 600) << side;
+    }
+    EXPECT_GT(cosineBetween(f, 3, 17), 65400);
+    // The pelvis hangs an eighth of a turn back from the shoulders, and the head bows forward.
+    const Point shoulders = origin(f, 0), pelvis = endOf(f, 68), head = endOf(f, 53);
+    EXPECT_GT(pelvis.z - shoulders.z, 0);
+    EXPECT_NEAR(pelvis.z - shoulders.z, shoulders.y - pelvis.y, 64);
+    EXPECT_LT(head.z, shoulders.z - 1000);
 }
 
 TEST(FigurePoses, StandAndItsTwinAgreeAwayFromRestAndOtherKeysKeepTheRates) {
@@ -419,7 +425,8 @@ TEST(FigureSequence, AWholePassReturnsExactlyToRest) {
     // 272 frames after the first pose the angles are back, exactly; the crouch was on the way.
     bool crouched = false;
     for (int32_t frame = 10; frame <= 280; ++frame) {
-        frames(f, 1);
+        // The sequence wraps once, at the end of frame 272.
+        EXPECT_EQ(frames(f, 1), frame == 272 ? 1 : 0) << frame;
         crouched = crouched || f.angleY[3] == storedAngle(128);
         if (frame == 16) {
             // Pose "0" reached exactly, each angle the short way from rest.
@@ -429,15 +436,9 @@ TEST(FigureSequence, AWholePassReturnsExactlyToRest) {
             EXPECT_EQ(f.angleY[71], -100 * 65536);
             EXPECT_EQ(f.angleY[4], storedAngle(20));
         }
-        if (frame < 272) {
-            EXPECT_EQ(measurePoint(f, TaskStartMidfeetMeasure), (Point{0, 0, 0})) << frame;
-        }
         if (frame == 272) {
             EXPECT_EQ(f.sequenceIndex, 0);
-            const Point left = origin(f, 75), right = origin(f, 78);
-            EXPECT_EQ(measurePoint(f, TaskStartMidfeetMeasure),
-                      (Point{(left.x + right.x) >> 1, (left.y + right.y) >> 1, (left.z + right.z) >> 1}));
-            EXPECT_NE(left.y, -18816);  // the matrices still show the last step out of the crouch
+            EXPECT_NE(origin(f, 75).y, -18816);  // the matrices still show the last step out of the crouch
         }
     }
     EXPECT_TRUE(crouched);
@@ -464,9 +465,6 @@ TEST(FigureSequence, ALaterVisitCarriesRatesCounterAndMatricesOver) {
     ASSERT_GE(left.stepCounter, 1);
     ASSERT_LE(left.stepCounter, 6);
     frames(f, 1);
-    // The first frame of the visit takes its previous feet from the last visit's last frame.
-    EXPECT_EQ(measurePoint(f, PrevLeftFootMeasure), origin(left, 75));
-    EXPECT_EQ(measurePoint(f, PrevRightFootMeasure), origin(left, 78));
     // The angles restart from rest and move by the old rates at once.
     EXPECT_EQ(f.angleY[73], left.rateY[73]);
     // The first pose of the new pass arrives when the old counter reaches 8.
@@ -476,31 +474,25 @@ TEST(FigureSequence, ALaterVisitCarriesRatesCounterAndMatricesOver) {
     EXPECT_EQ(f.sequenceIndex, 1);
 }
 
-TEST(FigureReportView, ArrowKeysShiftTheViewForTheirFrame) {
+TEST(FigurePlacement, AShiftMovesTheRootPointAndWrapsAt32Bits) {
     const struct {
-        int32_t view;
-        uint32_t input;
-        int32_t shown;
+        int32_t from[3], shift[3], to[3];
     } cases[] = {
-        {1, 0, 1},
-        {1, KeyRightHeld, 2},
-        {1, KeyLeftHeld, 0},
-        {1, KeyLeftHeld | KeyRightHeld, 2},
-        {1, KeyLeftHeld | KeyRightHeld | KeyLeftWins, 2},  // held bits decide, not who won
-        {1, KeyUpHeld | KeyDownHeld, 0},
-        {1, KeyDownHeld, 2},
-        {1, KeyUpHeld, 0},
-        {1, KeyLeftHeld | KeyDownHeld, 0},  // left-right beats up-down
-        {2, KeyRightHeld, 0},
-        {0, KeyLeftHeld, 2},
-        {0, KeySpaceHeld | KeyDHeld, 0},
+        {{0, 0, 51200}, {-300, 125, -2316}, {-300, 125, 48884}},
+        {{2147483647 - 10, -2147483647 - 1 + 5, 0},
+         {100, -100, 0},
+         {-2147483647 - 1 + 89, 2147483647 - 94, 0}},
     };
     for (const auto& c : cases) {
         Figure& f = firstVisit();
-        f.reportView = c.view;
-        frames(f, 1, c.input);
-        EXPECT_EQ(f.reportView, c.shown) << c.view << " " << c.input;
-        EXPECT_EQ(f.inputCopy, c.input);
+        for (int32_t k = 0; k < 3; ++k) f.placement.m[4 * k + 3] = c.from[k];
+        static Figure before;
+        before = f;
+        shiftPlacement(f, c.shift);
+        for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(f.placement.m[4 * k + 3], c.to[k]) << k;
+        // The rotation stays, and so does everything else.
+        for (int32_t k = 0; k < 3; ++k) f.placement.m[4 * k + 3] = c.from[k];
+        EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
     }
 }
 

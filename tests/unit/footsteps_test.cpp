@@ -17,22 +17,27 @@ namespace {
 
 constexpr int32_t Min32 = INT32_MIN, Max32 = INT32_MAX;
 
-// A figure as at process start (all zero) after the page-entry reset.
-Figure& firstVisit() {
-    static Figure figure;
-    std::memset(&figure, 0, sizeof figure);
-    resetFigure(figure);
-    return figure;
+// The figure and its measures.
+struct Walker {
+    Figure figure;
+    ErgonomicResults m;
+};
+
+// A figure as at process start (all zero) after the page-entry reset; its measures all 0.
+Walker& firstVisit() {
+    static Walker walker;
+    std::memset(&walker, 0, sizeof walker);
+    resetFigure(walker.figure);
+    return walker;
 }
 
-// One analysed frame: the figure stage of the frame, without its drawing, then the feet.
-void analysedFrame(Figure& f, uint32_t input) {
-    f.inputCopy = input;
-    segmentOrigin(f, 75, f.ErgonomicResults + PrevLeftFootMeasure);
-    segmentOrigin(f, 78, f.ErgonomicResults + PrevRightFootMeasure);
-    computeSegmentMatrices(f);
-    stepPoseSequence(f);
-    trackFootsteps(f);
+// One analysed frame: the feet recorded around the figure's kinematics and pose sequence, without
+// the drawing, then the footsteps.
+void analysedFrame(Walker& w, uint32_t input) {
+    recordPreviousFeet(w.figure, w.m);
+    computeSegmentMatrices(w.figure);
+    if (stepPoseSequence(w.figure)) recordTaskStart(w.figure, w.m);
+    trackFootsteps(w.figure, input, w.m);
 }
 
 int32_t originY(const Figure& f, int32_t segment) { return f.segmentMatrix[segment].m[7]; }
@@ -83,26 +88,42 @@ bool isExactTravel(const int32_t from[3], const int32_t to[3], int32_t distance)
 }
 
 TEST(TaskMeasures, FixedTaskAndWorkerFillExactlyTheirMeasures) {
-    const int32_t task[15] = {6096, 6096, 0, 0, 14624, 26816, 12192, 98, 0, 0, 300, 28800, 0, 0, 2};
-    const int32_t worker[6] = {35, 90, 0, 0, 0, 800};
-    Figure& f = firstVisit();
-    int32_t* m = f.ErgonomicResults;
+    // The rated lift: 98 N from 914 mm up to 1676 mm with the hands 381 mm out at both ends, straight
+    // ahead, every 300 s over an 8-hour shift, a good grip, by a woman; lengths in figure units.
+    constexpr int32_t Mm = 16;
+    const struct {
+        int32_t measure, value;
+    } task[] = {
+        {HandDistanceMeasure, 381 * Mm},
+        {HandDistanceMeasure + 1, 381 * Mm},
+        {HandDisplacementMeasure, 0},
+        {HorizontalLoadMeasure, 0},
+        {HandHeightMeasure, 914 * Mm},
+        {HandHeightMeasure + 1, 1676 * Mm},
+        {VerticalTravelMeasure, 762 * Mm},
+        {LoadMeasure, 98},
+        {TaskCodeMeasure, 0},
+        {GenderMeasure, 0},
+        {TaskPeriodMeasure, 300},
+        {WorkDurationMeasure, 8 * 3600},
+        {AsymmetryMeasure, 0},
+        {AsymmetryMeasure + 1, 0},
+        {CouplingMeasure, 2},
+    };
+    // A 35-year-old of 800 N, heat stress index 90.
+    const struct {
+        int32_t measure, value;
+    } worker[] = {{AgeMeasure, 35},    {HeatStressMeasure, 90}, {InjuryHistoryMeasure, 0},
+                  {BodyFatMeasure, 0}, {BodyMuscleMeasure, 0},  {BodyWeightMeasure, 800}};
+    ErgonomicResults m;
     for (int32_t i = 0; i < MeasureCount; ++i) m[i] = -7 - i;  // stale values from anywhere
-    describeLiftingTask(f);
-    for (int32_t i = 0; i < MeasureCount; ++i) {
-        const bool ours = i >= 72 && i <= 86;
-        EXPECT_EQ(m[i], ours ? task[i - 72] : -7 - i) << i;
-    }
-    // As the report shows them: 381 mm out, from 914 mm up to 1676 mm, 762 mm of travel.
-    EXPECT_EQ(m[72] >> 4, 381);
-    EXPECT_EQ(m[76] >> 4, 914);
-    EXPECT_EQ(m[77] >> 4, 1676);
-    EXPECT_EQ(m[78] >> 4, 762);
-    describeWorker(f);
-    for (int32_t i = 0; i < MeasureCount; ++i) {
-        const int32_t expected = i >= 96 ? worker[i - 96] : i >= 72 && i <= 86 ? task[i - 72] : -7 - i;
-        EXPECT_EQ(m[i], expected) << i;
-    }
+    ErgonomicResults expected = m;
+    describeLiftingTask(m);
+    for (const auto& t : task) expected[t.measure] = t.value;
+    for (int32_t i = 0; i < MeasureCount; ++i) EXPECT_EQ(m[i], expected[i]) << i;
+    describeWorker(m);
+    for (const auto& t : worker) expected[t.measure] = t.value;
+    for (int32_t i = 0; i < MeasureCount; ++i) EXPECT_EQ(m[i], expected[i]) << i;
 }
 
 TEST(FootstepStanding, TheAnkleFurtherBelowItsHipStands) {
@@ -119,12 +140,13 @@ TEST(FootstepStanding, TheAnkleFurtherBelowItsHipStands) {
     };
     for (const auto& c : cases) {
         for (int32_t before : {0, 1}) {
-            Figure& f = firstVisit();
-            f.ErgonomicResults[StandingFootMeasure] = before;
+            Walker& w = firstVisit();
+            Figure& f = w.figure;
+            w.m[StandingFootMeasure] = before;
             placeFeet(f, c.left, c.right);
-            trackFootsteps(f);
-            EXPECT_EQ(f.ErgonomicResults[PrevStandingFootMeasure], before);
-            EXPECT_EQ(f.ErgonomicResults[StandingFootMeasure], c.standing)
+            trackFootsteps(f, 0, w.m);
+            EXPECT_EQ(w.m[PrevStandingFootMeasure], before);
+            EXPECT_EQ(w.m[StandingFootMeasure], c.standing)
                 << c.left.drop << " " << c.right.drop << " " << c.left.back;
         }
     }
@@ -143,7 +165,8 @@ TEST(FootstepStanding, ProjectionIsAlongThePelvisBackAxisInSteps) {
         {-300, -256},
     };
     for (const auto& c : cases) {
-        Figure& f = firstVisit();
+        Walker& w = firstVisit();
+        Figure& f = w.figure;
         placeFeet(f, {10000, c.back}, {12000, c.back});
         EXPECT_EQ(footProjection(f, 75, 71), c.projection) << c.back;
         EXPECT_EQ(footProjection(f, 78, 72), c.projection) << c.back;
@@ -165,12 +188,13 @@ TEST(FootstepChanges, EachChangeScoresTheFootstepOfTheFootThatStood) {
         {{12000, 1792}, {10000, 0}, 1, 1, -768, 1280, 1024},
         {{10000, 1792}, {10000, 0}, 1, 0, 0, 1792, 2560},  // equal again: back to the right
     };
-    Figure& f = firstVisit();
-    const int32_t* m = f.ErgonomicResults;
+    Walker& w = firstVisit();
+    Figure& f = w.figure;
+    const ErgonomicResults& m = w.m;
     int32_t n = 0;
     for (const auto& c : frames) {
         placeFeet(f, c.left, c.right);
-        trackFootsteps(f);
+        trackFootsteps(f, 0, w.m);
         EXPECT_EQ(m[PrevStandingFootMeasure], c.prev) << n;
         EXPECT_EQ(m[StandingFootMeasure], c.now) << n;
         EXPECT_EQ(m[StanceStartMeasure], c.start) << n;
@@ -181,11 +205,12 @@ TEST(FootstepChanges, EachChangeScoresTheFootstepOfTheFootThatStood) {
 }
 
 TEST(FootstepWalk, TheStandingFootAlternatesThroughTheWalk) {
-    Figure& f = firstVisit();
-    const int32_t* m = f.ErgonomicResults;
+    Walker& w = firstVisit();
+    Figure& f = w.figure;
+    const ErgonomicResults& m = w.m;
     int32_t changes = 0, standing = 0;
     for (int32_t frame = 1; frame <= 272; ++frame) {
-        analysedFrame(f, 0);
+        analysedFrame(w, 0);
         if (frame == 1) {
             // The rest pose through the identity camera: both legs straight, the right foot stands.
             EXPECT_EQ(m[StandingFootMeasure], 0);
@@ -236,10 +261,11 @@ TEST(FootstepWalk, SpaceMovesThePlacementByTheStandingAnklesMove) {
         {true, KeySpaceHeld, {Max32 - 10, Min32 + 5, 0}, {100, -100, 0}},  // a long walk wraps
     };
     for (const auto& c : cases) {
-        Figure& f = firstVisit();
+        Walker& w = firstVisit();
+        Figure& f = w.figure;
         const int32_t lower = c.leftStands ? 11000 : 10000;
         placeFeet(f, {lower, 0}, {21000 - lower, 0});
-        int32_t* m = f.ErgonomicResults;
+        ErgonomicResults& m = w.m;
         const int32_t ankle = c.leftStands ? 75 : 78, other = c.leftStands ? 78 : 75;
         const int32_t previous = c.leftStands ? PrevLeftFootMeasure : PrevRightFootMeasure;
         const int32_t otherPrevious = c.leftStands ? PrevRightFootMeasure : PrevLeftFootMeasure;
@@ -252,8 +278,7 @@ TEST(FootstepWalk, SpaceMovesThePlacementByTheStandingAnklesMove) {
             m[otherPrevious + k] = elsewhere[k] + 99999;
             f.placement.m[4 * k + 3] = c.placement[k];
         }
-        f.inputCopy = c.input;
-        trackFootsteps(f);
+        trackFootsteps(f, c.input, m);
         ASSERT_EQ(m[StandingFootMeasure], c.leftStands ? 1 : 0);
         const bool walks = (c.input & KeySpaceHeld) != 0;
         for (int32_t k = 0; k < 3; ++k) {
@@ -271,12 +296,13 @@ TEST(FootstepWalk, SpaceMovesThePlacementByTheStandingAnklesMove) {
 }
 
 TEST(FootstepWalk, WithSpaceTheBodyWalksTowardTheEye) {
-    Figure& f = firstVisit();
-    analysedFrame(f, 0);  // the visit's first frame takes its previous feet from the zero matrices
-    const int32_t* m = f.ErgonomicResults;
+    Walker& w = firstVisit();
+    Figure& f = w.figure;
+    analysedFrame(w, 0);  // the visit's first frame takes its previous feet from the zero matrices
+    const ErgonomicResults& m = w.m;
     int32_t standing = 0, lastZ = f.placement.m[11], steps = 0;
     for (int32_t frame = 2; frame <= 200; ++frame) {
-        analysedFrame(f, KeySpaceHeld);
+        analysedFrame(w, KeySpaceHeld);
         EXPECT_EQ(f.placement.m[3], 0);  // the figure walks straight
         if (m[StandingFootMeasure] != standing) {
             standing = m[StandingFootMeasure];
@@ -327,21 +353,22 @@ TEST(FootstepTravel, DistanceIsExactIn64Bits) {
 }
 
 TEST(FootstepTravel, AnEndlessWalkWithSpaceStaysExactBeyond16Metres) {
-    Figure& f = firstVisit();
-    analysedFrame(f, 0);
-    const int32_t* m = f.ErgonomicResults;
+    Walker& w = firstVisit();
+    Figure& f = w.figure;
+    analysedFrame(w, 0);
+    const ErgonomicResults& m = w.m;
     // Walking on through 100 cycles, never reaching the end of the sequence, so the task start stays
     // at the eye while the figure walks toward it, past it and away behind it.
     for (int32_t frame = 2; frame <= 3200; ++frame) {
         if (f.sequenceIndex == 24) f.sequenceIndex = 0;
-        analysedFrame(f, KeySpaceHeld);
-        ASSERT_TRUE(isExactTravel(m + TaskStartMidfeetMeasure, m + MidfeetMeasure, m[TravelDistanceMeasure]))
+        analysedFrame(w, KeySpaceHeld);
+        ASSERT_TRUE(isExactTravel(&m[TaskStartMidfeetMeasure], &m[MidfeetMeasure], m[TravelDistanceMeasure]))
             << frame;
     }
     EXPECT_EQ(m[TaskStartMidfeetMeasure + 2], 0);
     EXPECT_LT(m[MidfeetMeasure + 2], -262144);  // behind the eye, further than 16 m
     EXPECT_GT(m[TravelDistanceMeasure], 262144);
-    EXPECT_NE(m[TravelDistanceMeasure], travel32(m + TaskStartMidfeetMeasure, m + MidfeetMeasure));
+    EXPECT_NE(m[TravelDistanceMeasure], travel32(&m[TaskStartMidfeetMeasure], &m[MidfeetMeasure]));
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
+
+#include "ergonomics/task.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ constexpr int32_t Min32 = INT32_MIN, Max32 = INT32_MAX;
 // A length of whole millimetres in the equations' scale, mm x 65536.
 constexpr int32_t mm(int32_t millimetres) { return millimetres * 65536; }
 
-// The system's task, in the measures 72-86 as the task step writes them.
-void setSystemTask(int32_t* m) {
-    m[72] = 6096, m[73] = 6096, m[74] = m[73] - m[72], m[75] = 0;
-    m[76] = 14624, m[77] = 26816, m[78] = m[77] - m[76];
-    m[79] = 98, m[80] = 0, m[81] = 0, m[82] = 300, m[83] = 28800, m[84] = 0, m[85] = 0, m[86] = 2;
+// The rated task in otherwise empty measures.
+ErgonomicResults ratedTask() {
+    ErgonomicResults m{};
+    describeLiftingTask(m);
+    return m;
 }
 
 std::array<int32_t, 8> fields(const ActionLimitTerms& r) {
@@ -29,7 +30,7 @@ std::array<int32_t, 11> fields(const WeightLimitTerms& r) {
     return {r.vm, r.hm, r.am, r.dm, r.t1, r.t2, r.t, r.fm, r.cm, r.tfc, r.limit};
 }
 
-// The system's task at the origin of the lift: H 381 mm, V 914 mm, D 762 mm, 8-hour shift.
+// The rated task at the origin of the lift: H 381 mm, V 914 mm, D 762 mm, 8-hour shift.
 TEST(NioshWorkedExample, IntermediatesAtTheOrigin) {
     EXPECT_EQ(fields(weightLimitTerms(mm(381), mm(914), mm(762), 0, 0, 2, 2)),
               (std::array<int32_t, 11>{62648, 170, 65536, 225, 28800, 20801, 36564, 109, 128, 31136, 108}));
@@ -39,17 +40,17 @@ TEST(NioshWorkedExample, IntermediatesAtTheOrigin) {
     EXPECT_EQ(actionLimit1981(mm(381), mm(914), mm(762), 0, 2), 119);
 }
 
-TEST(NioshTask, SystemTaskWritesOnlyTheEightLimits) {
-    int32_t m[102];
-    for (int32_t& v : m) v = -12345;
-    setSystemTask(m);
-    int32_t before[102];
-    std::copy(std::begin(m), std::end(m), before);
+TEST(NioshTask, TheRatedTaskWritesOnlyTheEightLimits) {
+    ErgonomicResults m;
+    for (int32_t& v : m.value) v = -12345;
+    describeLiftingTask(m);
+    const ErgonomicResults before = m;
     rateLiftingTask(m);
+    // Origin then destination: the 1981 action and maximum limits, the 1991 weight limit and index.
     const int32_t expected[8] = {119, 81, 357, 243, 108, 83, 181, 236};
-    for (int i = 0; i < 102; ++i) {
-        if (i >= 88 && i <= 95)
-            EXPECT_EQ(m[i], expected[i - 88]) << "measure " << i;
+    for (int32_t i = 0; i < MeasureCount; ++i) {
+        if (i >= ActionLimitMeasure && i < ActionLimitMeasure + 8)
+            EXPECT_EQ(m[i], expected[i - ActionLimitMeasure]) << "measure " << i;
         else
             EXPECT_EQ(m[i], before[i]) << "measure " << i;
     }
@@ -174,13 +175,13 @@ TEST(NioshWeightLimit, AsymmetryIsItsMagnitudeWithinTheTurn) {
     for (const auto& [a, am] : cases) {
         EXPECT_EQ(weightLimitTerms(mm(381), mm(914), mm(762), a, 0, 2, 2).am, am) << "A " << a;
     }
-    int32_t turned[102] = {}, straight[102] = {};
-    setSystemTask(turned), setSystemTask(straight);
-    turned[84] = -100, turned[85] = 1024 + 100;
-    straight[84] = 100, straight[85] = 100;
+    ErgonomicResults turned = ratedTask(), straight = ratedTask();
+    turned[AsymmetryMeasure] = -100, turned[AsymmetryMeasure + 1] = 1024 + 100;
+    straight[AsymmetryMeasure] = 100, straight[AsymmetryMeasure + 1] = 100;
     rateLiftingTask(turned), rateLiftingTask(straight);
-    EXPECT_LT(straight[92], 108);
-    for (int i = 92; i <= 95; ++i) EXPECT_EQ(turned[i], straight[i]) << "measure " << i;
+    EXPECT_LT(straight[WeightLimitMeasure], 108);
+    for (int32_t i = WeightLimitMeasure; i < WeightLimitMeasure + 4; ++i)
+        EXPECT_EQ(turned[i], straight[i]) << "measure " << i;
 }
 
 TEST(NioshRules, LiftingIndexNeverDividesByALimitOfZeroOrBelow) {
@@ -196,19 +197,18 @@ TEST(NioshRules, LiftingIndexNeverDividesByALimitOfZeroOrBelow) {
 }
 
 TEST(NioshTask, PeriodBelowOneSecondIsRatedAsOneSecond) {
-    int32_t oneSecond[102] = {};
-    setSystemTask(oneSecond);
-    oneSecond[82] = 1;
+    ErgonomicResults oneSecond = ratedTask();
+    oneSecond[TaskPeriodMeasure] = 1;
     rateLiftingTask(oneSecond);
     // 60 lifts a minute: the frequency row of more than 15 lifts zeroes both weight limits.
     const int32_t expected[8] = {-358, -243, -1074, -729, 0, 0, Max32, Max32};
-    for (int i = 88; i <= 95; ++i) EXPECT_EQ(oneSecond[i], expected[i - 88]) << "measure " << i;
+    for (int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(oneSecond[ActionLimitMeasure + i], expected[i]) << "measure " << ActionLimitMeasure + i;
     for (const int32_t period : {0, -300, Min32}) {
-        int32_t m[102] = {};
-        setSystemTask(m);
-        m[82] = period;
+        ErgonomicResults m = ratedTask();
+        m[TaskPeriodMeasure] = period;
         rateLiftingTask(m);
-        for (int i = 88; i <= 95; ++i)
+        for (int32_t i = ActionLimitMeasure; i < ActionLimitMeasure + 8; ++i)
             EXPECT_EQ(m[i], oneSecond[i]) << "period " << period << ", measure " << i;
     }
 }
@@ -227,7 +227,7 @@ TEST(NioshRules, FarInputsKeepExactLimits) {
                                        -710}));
 }
 
-TEST(NioshRules, AnyInputStaysInsideTheStatedRanges) {
+TEST(NioshRules, AnyInputKeepsTheLimitsWithinTheirBounds) {
     const int32_t extremes[] = {Min32, -mm(20000), -1, 0, mm(762), mm(2100), mm(20000), Max32};
     for (const int32_t H : extremes) {
         for (const int32_t V : extremes) {
@@ -252,16 +252,15 @@ TEST(NioshRules, AnyInputStaysInsideTheStatedRanges) {
         }
     }
     // Any one task measure at an extreme: no limit at or below 0 reads as an acceptable index.
-    for (int measure = 72; measure <= 86; ++measure) {
+    for (int32_t measure = HandDistanceMeasure; measure <= CouplingMeasure; ++measure) {
         for (const int32_t value : {Min32, -1, Max32}) {
-            int32_t m[102] = {};
-            setSystemTask(m);
+            ErgonomicResults m = ratedTask();
             m[measure] = value;
             rateLiftingTask(m);
-            for (int end = 0; end < 2; ++end) {
-                EXPECT_EQ(m[90 + end], 3 * m[88 + end]);
-                if (m[92 + end] <= 0) {
-                    EXPECT_EQ(m[94 + end], Max32) << "measure " << measure << " = " << value;
+            for (int32_t end = 0; end < 2; ++end) {
+                EXPECT_EQ(m[MaximumLimitMeasure + end], 3 * m[ActionLimitMeasure + end]);
+                if (m[WeightLimitMeasure + end] <= 0) {
+                    EXPECT_EQ(m[LiftingIndexMeasure + end], Max32) << "measure " << measure << " = " << value;
                 }
             }
         }

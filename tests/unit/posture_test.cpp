@@ -34,28 +34,37 @@ Figure& restFigure(Camera camera) {
     return figure;
 }
 
-void measure(Figure& f) {
+// The posture measures of the figure's matrices and twist angles as they are.
+const ErgonomicResults& analysed(const Figure& f) {
+    static ErgonomicResults m;
+    m = {};
+    analysePosture(f, m);
+    return m;
+}
+
+// The same after this frame's kinematics.
+const ErgonomicResults& measure(Figure& f) {
     computeSegmentMatrices(f);
-    analysePosture(f);
+    return analysed(f);
 }
 
 TEST(PostureRest, IdentityCameraReadsUpright) {
     Figure& f = restFigure(Camera::Identity);
-    measure(f);
+    const ErgonomicResults& m = measure(f);
     const std::vector<int32_t> expected = restMeasures();
-    for (int32_t k = 0; k < 54; ++k) EXPECT_EQ(f.ErgonomicResults[k], expected[size_t(k)]) << "measure " << k;
+    for (int32_t k = 0; k < 54; ++k) EXPECT_EQ(m[k], expected[size_t(k)]) << "measure " << k;
     EXPECT_EQ(dot28(f.segmentMatrix[4], 0, f.segmentMatrix[17], 0), 1 << 28);
 }
 
 TEST(PostureRest, PageCameraLeavesTheSmallestAngleWhereAxesFallShortOfUnit) {
     Figure& f = restFigure(Camera::Page);
-    measure(f);
+    const ErgonomicResults& m = measure(f);
     // The rotated axes are a little short of unit length: two coinciding directions give less than
     // 2^28, the root loses its last unit and acos1024(255) = 14 shows up. The scores are unchanged.
     EXPECT_EQ(dot28(f.segmentMatrix[4], 0, f.segmentMatrix[17], 0), 268423453);
     std::vector<int32_t> expected = restMeasures();
     for (int32_t k : {0, 1, 10, 11, 18, 19, 22, 23}) expected[size_t(k)] = 14;
-    for (int32_t k = 0; k < 54; ++k) EXPECT_EQ(f.ErgonomicResults[k], expected[size_t(k)]) << "measure " << k;
+    for (int32_t k = 0; k < 54; ++k) EXPECT_EQ(m[k], expected[size_t(k)]) << "measure " << k;
 }
 
 // One posture made from the rest pose by setting some joint angles (1/1024 turn, kept signed so a
@@ -218,16 +227,14 @@ TEST(PostureJoints, EachJointMovesItsOwnMeasures) {
                          (camera == Camera::Page ? ", page camera" : ", identity camera"));
             Figure& f = restFigure(camera);
             apply(f, c.joints);
-            measure(f);
-            for (const Measure& e : c.exact)
-                EXPECT_EQ(f.ErgonomicResults[e.index], e.value) << "measure " << e.index;
-            for (const Measure& e : c.angles)
-                EXPECT_NEAR(f.ErgonomicResults[e.index], e.value, 3) << "measure " << e.index;
+            const ErgonomicResults& m = measure(f);
+            for (const Measure& e : c.exact) EXPECT_EQ(m[e.index], e.value) << "measure " << e.index;
+            for (const Measure& e : c.angles) EXPECT_NEAR(m[e.index], e.value, 3) << "measure " << e.index;
             // With the camera that keeps the axes unit long, nothing else leaves its rest value.
             if (camera == Camera::Page) continue;
             for (int32_t k = 0; k < 54; ++k) {
                 if (mayChange(c.moved, k)) continue;
-                EXPECT_EQ(f.ErgonomicResults[k], rest[size_t(k)]) << "measure " << k;
+                EXPECT_EQ(m[k], rest[size_t(k)]) << "measure " << k;
             }
         }
     }
@@ -245,8 +252,7 @@ TEST(PostureJoints, WristDistanceFromTheMidPlaneRoundsDown) {
         Figure& f = restFigure(Camera::Identity);
         computeSegmentMatrices(f);
         f.segmentMatrix[c.thumb].m[3] = f.segmentMatrix[17].m[3] + c.dx;
-        analysePosture(f);
-        EXPECT_EQ(f.ErgonomicResults[c.measure], c.across) << "thumb " << c.thumb << " dx " << c.dx;
+        EXPECT_EQ(analysed(f)[c.measure], c.across) << "thumb " << c.thumb << " dx " << c.dx;
     }
 }
 
@@ -259,8 +265,7 @@ TEST(PostureJoints, ExtremeMatricesStayDefinedAndInsideTheTables) {
         for (Matrix3x4& m : f.segmentMatrix)
             for (int32_t e = 0; e < 12; ++e) m.m[e] = (e % 3 == 0) ? fill : int32_t(0u - uint32_t(fill));
         for (int32_t& a : f.angleX) a = fill;
-        analysePosture(f);
-        const int32_t* m = f.ErgonomicResults;
+        const ErgonomicResults& m = analysed(f);
         for (int32_t side = 0; side < 2; ++side) {
             EXPECT_GE(m[2 + side], 1);
             EXPECT_LE(m[2 + side], 4);
@@ -426,13 +431,12 @@ TEST(PostureTables, TableCClampsScoresCAndD) {
 }
 
 // Glides to a pose of the library and holds it there, so matrices and twist angles agree.
-Figure& holdPose(char key, Camera camera) {
+const ErgonomicResults& holdPose(char key, Camera camera) {
     Figure& f = restFigure(camera);
     applyPose(f, key);
     for (int32_t i = 0; i < FramesPerPose; ++i) computeSegmentMatrices(f);
     applyPose(f, key);  // at the targets: every rate 0
-    measure(f);
-    return f;
+    return measure(f);
 }
 
 TEST(PosturePoses, LibraryPosesScoreAsTheyLook) {
@@ -440,31 +444,31 @@ TEST(PosturePoses, LibraryPosesScoreAsTheyLook) {
         SCOPED_TRACE(camera == Camera::Page ? "page camera" : "identity camera");
         // Crouch: the trunk leans 45 degrees forward while the arms hang plumb, so the upper arms
         // read 45 degrees of flexion against the trunk; the head tips with the trunk.
-        const int32_t* m = holdPose('c', camera).ErgonomicResults;
-        EXPECT_NEAR(m[0], 128, 3);
-        EXPECT_NEAR(m[1], 128, 3);
-        EXPECT_EQ(m[2], 2);
-        EXPECT_EQ(m[3], 2);
-        EXPECT_EQ(m[37], 1);
-        EXPECT_EQ(m[43], 1);
-        EXPECT_EQ(m[34], 2);
-        EXPECT_EQ(m[49], 1);
-        EXPECT_EQ(m[52], 2);
-        EXPECT_EQ(m[53], 2);
+        const ErgonomicResults crouch = holdPose('c', camera);
+        EXPECT_NEAR(crouch[0], 128, 3);
+        EXPECT_NEAR(crouch[1], 128, 3);
+        EXPECT_EQ(crouch[2], 2);
+        EXPECT_EQ(crouch[3], 2);
+        EXPECT_EQ(crouch[37], 1);
+        EXPECT_EQ(crouch[43], 1);
+        EXPECT_EQ(crouch[34], 2);
+        EXPECT_EQ(crouch[49], 1);
+        EXPECT_EQ(crouch[52], 2);
+        EXPECT_EQ(crouch[53], 2);
         // Walk phase 1: arms 20 back, elbows bent 40, hands turned a quarter turn, head 25 forward.
-        m = holdPose('0', camera).ErgonomicResults;
-        EXPECT_NEAR(m[0], 1004, 3);
-        EXPECT_NEAR(m[1], 1004, 3);
-        EXPECT_NEAR(m[10], 40, 3);
-        EXPECT_NEAR(m[11], 40, 3);
-        EXPECT_EQ(m[26], 256);
-        EXPECT_EQ(m[27], 256);
-        EXPECT_NEAR(m[36], 25, 3);
-        EXPECT_EQ(m[2], 1);
-        EXPECT_EQ(m[28], 1);
-        EXPECT_EQ(m[37], 1);
-        EXPECT_EQ(m[52], 1);
-        EXPECT_EQ(m[53], 1);
+        const ErgonomicResults walk = holdPose('0', camera);
+        EXPECT_NEAR(walk[0], 1004, 3);
+        EXPECT_NEAR(walk[1], 1004, 3);
+        EXPECT_NEAR(walk[10], 40, 3);
+        EXPECT_NEAR(walk[11], 40, 3);
+        EXPECT_EQ(walk[26], 256);
+        EXPECT_EQ(walk[27], 256);
+        EXPECT_NEAR(walk[36], 25, 3);
+        EXPECT_EQ(walk[2], 1);
+        EXPECT_EQ(walk[28], 1);
+        EXPECT_EQ(walk[37], 1);
+        EXPECT_EQ(walk[52], 1);
+        EXPECT_EQ(walk[53], 1);
     }
 }
 
@@ -475,8 +479,7 @@ TEST(PosturePoses, AWholePassOfTheSequenceStaysLowRisk) {
     for (int32_t frame = 0; frame < 272; ++frame) {
         computeSegmentMatrices(f);
         stepPoseSequence(f);
-        analysePosture(f);
-        const int32_t* m = f.ErgonomicResults;
+        const ErgonomicResults& m = analysed(f);
         for (int32_t side = 0; side < 2; ++side) {
             EXPECT_GE(m[52 + side], 1) << frame;
             EXPECT_LE(m[52 + side], 2) << frame;

@@ -1,11 +1,14 @@
-// Tests of the population share: the stated results and table entries, the layout, order and range of
-// the whole acceptance table, the zone limits, the limit on tasks off the axes and the measure step.
+// Tests of the population share: the results and table entries the table is pinned to, the layout,
+// order and range of the whole acceptance table, the zone limits, the limit on tasks off the axes and
+// the measure step.
 #include "ergonomics/psychophysical.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "ergonomics/task.h"
 
 namespace {
 
@@ -18,17 +21,17 @@ int32_t shareOf(const Task& t) {
     return populationAcceptance(t.task, t.male, t.load, t.origin, t.destination, t.hand, t.period, t.travel);
 }
 
-// The system's task: a female lift of 98 N from 914 to 1676 mm, hands 381 mm out, every 300 s.
-constexpr Task SystemTask = {0, 0, 98, 914, 1676, 381, 300, 0};
+// The rated task: a female lift of 98 N from 914 to 1676 mm, hands 381 mm out, every 300 s.
+constexpr Task RatedTask = {0, 0, 98, 914, 1676, 381, 300, 0};
 
-TEST(PopulationShare, GivesTheStatedResults) {
+TEST(PopulationShare, GivesThePinnedResults) {
     struct Case {
         Task task;
         int32_t share;
         const char* what;
     };
     const Case cases[] = {
-        {SystemTask, 26, "every input on a grid value: twice the entry 13"},
+        {RatedTask, 26, "every input on a grid value: twice the entry 13"},
         {{0, 0, 100, 914, 1676, 381, 300, 0}, 23, "100 N between the rows of 98 N (13) and 107 N (5)"},
         {{0, 0, 98, 914, 1676, 381, 100, 0}, 13, "100 s between the 60 s and 300 s columns"},
         {{0, 1, 98, 914, 1676, 381, 300, 0}, 185, "male: 98 N lies below the axis, extrapolated"},
@@ -39,14 +42,15 @@ TEST(PopulationShare, GivesTheStatedResults) {
     for (const Case& c : cases) EXPECT_EQ(shareOf(c.task), c.share) << c.what;
 }
 
-// Index of an entry by the stated layout, independent of acceptanceIndex.
-int32_t statedIndex(int32_t o, int32_t k, int32_t h, int32_t w, int32_t p) {
+// Index of an entry worked out from the table's layout (16 blocks of 18 loads x 3 x 3, 4 of 36 loads
+// x 3, 2 of 17 loads x 2 x 3, five periods each), independent of acceptanceIndex.
+int32_t layoutIndex(int32_t o, int32_t k, int32_t h, int32_t w, int32_t p) {
     if (o < 16) return 810 * o + 45 * (17 - k) + 15 * (2 - h) + 5 * w + p;
     if (o < 20) return 12960 + 540 * (o - 16) + 15 * (35 - k) + 5 * (2 - h) + p;
     return 15120 + 510 * (o - 20) + 30 * (16 - k) + 15 * (1 - h) + 5 * w + p;
 }
 
-TEST(AcceptanceTable, HoldsTheStatedRows) {
+TEST(AcceptanceTable, HoldsThePinnedRows) {
     // Selector 4 at 98 N (row 8) and 107 N (row 9): vertical class 254, 508, 762 mm, then horizontal
     // class 178, 254, 381 mm, then the five periods.
     const uint8_t rows[2][3][3][5] = {
@@ -61,7 +65,7 @@ TEST(AcceptanceTable, HoldsTheStatedRows) {
         for (int32_t h = 0; h < 3; ++h)
             for (int32_t w = 0; w < 3; ++w)
                 for (int32_t p = 0; p < 5; ++p)
-                    EXPECT_EQ(AcceptanceTable[statedIndex(4, 8 + r, h, w, p)], rows[r][h][w][p])
+                    EXPECT_EQ(AcceptanceTable[layoutIndex(4, 8 + r, h, w, p)], rows[r][h][w][p])
                         << "row " << 8 + r << " class " << h << " " << w << " period " << p;
     // Selector 0 opens with 289 N at 711 mm and closes with 62 N at 254 mm.
     const uint8_t first[15] = {5, 5, 5, 5, 13, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
@@ -72,7 +76,7 @@ TEST(AcceptanceTable, HoldsTheStatedRows) {
     }
 }
 
-TEST(AcceptanceTable, BlocksTileTheTableInTheStatedLayout) {
+TEST(AcceptanceTable, BlocksTileTheTableInItsLayout) {
     std::vector<int32_t> hits(AcceptanceTableSize, 0);
     for (int32_t o = 0; o < AcceptanceSelectorCount; ++o) {
         const AcceptanceAxes& a = acceptanceAxes(o);
@@ -82,7 +86,7 @@ TEST(AcceptanceTable, BlocksTileTheTableInTheStatedLayout) {
                 for (int32_t w = 0; w < a.horizontalCount; ++w)
                     for (int32_t p = 0; p < 5; ++p) {
                         const int32_t at = acceptanceIndex(a, k, h, w, p);
-                        ASSERT_EQ(at, statedIndex(o, k, h, w, p)) << o;
+                        ASSERT_EQ(at, layoutIndex(o, k, h, w, p)) << o;
                         ++hits[size_t(at)];
                     }
     }
@@ -132,7 +136,7 @@ TEST(PopulationShare, ChoosesTheBlockByTaskGenderAndZone) {
 }
 
 // Off the axes the lookup extrapolates; the result is held to 10..190 instead of wrapping through the
-// measure's 8 bits. Both cases read only stated entries of selector 4.
+// measure's 8 bits. Both cases read only pinned entries of selector 4.
 TEST(PopulationShare, IsHeldTo10To190OffTheAxes) {
     // Travel 1046 mm: 26 + (13 - 26) * 542 / 256 gives -3, which would be stored as 253.
     EXPECT_EQ(shareOf({0, 0, 98, 300, 1346, 381, 300, 0}), 10);
@@ -157,50 +161,52 @@ TEST(PopulationShare, IsHeldTo10To190OffTheAxes) {
                     }
 }
 
-// The measures of the system's task as the task description writes them (figure units where stated).
-std::vector<int32_t> taskMeasures() {
-    std::vector<int32_t> m(102, 0);
-    const int32_t task[15] = {6096, 6096, 0, 0, 14624, 26816, 12192, 98, 0, 0, 300, 28800, 0, 0, 2};
-    for (int32_t j = 0; j < 15; ++j) m[size_t(72 + j)] = task[j];
-    m[71] = 54544;
+// The measures of the rated task, travelled as far as the rest pose stands from the eye.
+ErgonomicResults taskMeasures() {
+    ErgonomicResults m{};
+    describeLiftingTask(m);
+    m[TravelDistanceMeasure] = 54544;
     return m;
 }
 
-TEST(RatePopulationShare, WritesMeasure87FromTheTaskMeasures) {
+TEST(RatePopulationShare, WritesItsMeasureFromTheTaskMeasures) {
     struct Case {
-        int32_t index, value;  // one measure changed from the system's task
+        int32_t index, value;  // one measure changed from the rated task
         int32_t share;
     };
     const Case cases[] = {
-        {81, 0, 26},         // the system's task
-        {81, 1, 185},        // a male worker
-        {81, 256, 185},      // any gender code but 0
-        {79, 100, 23},       // the load
-        {82, 100, 13},       // the period
-        {80, 1, 129},        // lowering from the origin at 914 mm
-        {76, 300 * 16, 10},  // origin 300 mm, far off the vertical axis: held at 10, not wrapped
+        {GenderMeasure, 0, 26},             // the rated task
+        {GenderMeasure, 1, 185},            // a male worker
+        {GenderMeasure, 256, 185},          // any gender code but 0
+        {LoadMeasure, 100, 23},             // the load
+        {TaskPeriodMeasure, 100, 13},       // the period
+        {TaskCodeMeasure, 1, 129},          // lowering from the origin at 914 mm
+        {HandHeightMeasure, 300 * 16, 10},  // origin 300 mm, far off the axis: held at 10, not wrapped
     };
     for (const Case& c : cases) {
-        std::vector<int32_t> m = taskMeasures();
-        m[size_t(c.index)] = c.value;
-        const std::vector<int32_t> before = m;
-        ratePopulationShare(m.data());
-        EXPECT_EQ(m[87], c.share) << "measure " << c.index << " = " << c.value;
-        m[87] = before[87];
-        EXPECT_TRUE(m == before) << "only measure 87 is written";
+        ErgonomicResults m = taskMeasures();
+        m[c.index] = c.value;
+        const ErgonomicResults before = m;
+        ratePopulationShare(m);
+        EXPECT_EQ(m[PopulationShareMeasure], c.share) << "measure " << c.index << " = " << c.value;
+        for (int32_t i = 0; i < MeasureCount; ++i) {
+            if (i != PopulationShareMeasure) {
+                EXPECT_EQ(m[i], before[i]) << "only the share is written: " << i;
+            }
+        }
     }
 }
 
 TEST(RatePopulationShare, ReadsTheTravelDistanceAndHandHeightForTheOtherTasks) {
-    std::vector<int32_t> m = taskMeasures();
-    m[80] = 6;  // carry
-    m[79] = 200;
-    m[76] = 900 * 16;   // hand height
-    m[71] = 5000 * 16;  // travel distance
-    m[82] = 60;
-    ratePopulationShare(m.data());
+    ErgonomicResults m = taskMeasures();
+    m[TaskCodeMeasure] = 6;  // carry
+    m[LoadMeasure] = 200;
+    m[HandHeightMeasure] = 900 * 16;
+    m[TravelDistanceMeasure] = 5000 * 16;
+    m[TaskPeriodMeasure] = 60;
+    ratePopulationShare(m);
     const int32_t share = populationAcceptance(6, 0, 200, 900, 1676, 381, 60, 5000);
-    EXPECT_EQ(m[87], share);
+    EXPECT_EQ(m[PopulationShareMeasure], share);
     EXPECT_NE(share, populationAcceptance(6, 0, 200, 900, 1676, 381, 60, 2134));
     EXPECT_NE(share, populationAcceptance(6, 0, 200, 787, 1676, 381, 60, 5000));
 }

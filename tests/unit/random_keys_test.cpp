@@ -7,9 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ergonomics/footsteps.h"
-#include "figure/figure.h"
 #include "landscape/landscape_scene.h"
+#include "presentation/figure_page.h"
 #include "shell/keys.h"
 #include "shell/screen.h"
 
@@ -185,20 +184,20 @@ TEST(RandomKeys, TheFigureWalksOutOfTheWindowAndTowardTheEye) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         RandomKeys keys;
         startRandomKeys(keys, seed, false);
-        static Figure figure;
-        std::memset(&figure, 0, sizeof figure);
-        resetFigure(figure);
+        static FigurePage page;
+        std::memset(&page, 0, sizeof page);
+        enterFigurePage(page);
         KeyEvent out[RandomKeyEventsPerFrame];
         bool leftTheWindow = false, reachedTheEye = false;
         for (uint32_t frame = 1; frame <= 2500 && !(leftTheWindow && reachedTheEye); ++frame) {
             InputWord = 0;
             const uint32_t n = randomKeyEvents(keys, frame, 9, out);
             for (uint32_t i = 0; i < n; ++i) keyEvent(out[i].virtualKey, out[i].down);
-            updateFigure(figure);
-            figure.reportView = int32_t((frame >> 8) % 3);
+            updateFigurePage(page);
+            page.reportView = int32_t((frame >> 8) % 3);
             // The point between the ankles, seen from the eye (focal length 320 pixels).
-            const int64_t x = figure.ErgonomicResults[MidfeetMeasure], y = figure.ErgonomicResults[MidfeetMeasure + 1],
-                          z = figure.ErgonomicResults[MidfeetMeasure + 2];
+            const int64_t x = page.measures[MidfeetMeasure], y = page.measures[MidfeetMeasure + 1],
+                          z = page.measures[MidfeetMeasure + 2];
             if (z <= 0) reachedTheEye = true;
             else if (x > z || -x > z || 4 * y > 3 * z || -4 * y > 3 * z) leftTheWindow = true;
         }

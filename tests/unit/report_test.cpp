@@ -1,4 +1,4 @@
-// The ergonomic report: line places in views 1 and 2, value conversions and the system task's limits.
+// The ergonomic report: line places in views 1 and 2, value conversions and the rated task's limits.
 #include "ergonomics/report.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ namespace {
 using Picture = std::vector<uint8_t>;  // PictureBytes bytes, FrameBuffer layout
 
 // A figure standing mid-task: angles in 1024 units per turn, positions in figure units, and the
-// system's task (a 98 N lift from 914 to 1676 mm) with its limits in 86-101.
-constexpr int32_t Plausible[102] = {
+// rated task (a 98 N lift from 914 to 1676 mm) with its limits in 86-101.
+constexpr ErgonomicResults Plausible = {{
     996,   1010,  2,    2,     0,   1,    0,     0,     0,     0,    256, 228,   1,   2,      // 0-13
     0,     1,     0,    0,     43,  1000, 2,     3,     12,    1012, 1,   1,     0,   5,      // 14-27
     1,     1,     0,    0,     0,   1,    3,     4,     128,   3,    -30, 1,     14,  0,      // 28-41
@@ -26,7 +26,7 @@ constexpr int32_t Plausible[102] = {
     51216, 16,    6096, 6100,  0,   0,    14624, 26816, 12192, 98,   0,   0,     300, 28800,  // 70-83
     -256,  64,    2,    26,    119, 81,   357,   243,   108,   83,   181, 236,   35,  90,     // 84-97
     0,     0,     0,    800,                                                                  // 98-101
-};
+}};
 
 // One report line drawn the direct way: label at (row, column), then the shown values.
 struct Expected {
@@ -37,7 +37,7 @@ struct Expected {
 
 Picture frame() { return Picture(screen.FrameBuffer, screen.FrameBuffer + PictureBytes); }
 
-Picture renderReport(const int32_t* measures, int32_t view) {
+Picture renderReport(const ErgonomicResults& measures, int32_t view) {
     clearFrame(screen);
     screen.TextCursor = 1234;  // wherever the figure left it
     drawReportLines(measures, view);
@@ -94,9 +94,9 @@ void expectLinesAsDrawnDirectly(const Picture& report, const std::vector<Expecte
 }
 
 TEST(ReportTest, FirstLineOfViewOneEndsInColumn31) {
-    int32_t measures[102] = {};
-    measures[0] = 996;
-    measures[1] = 1010;
+    ErgonomicResults measures{};
+    measures[UpperArmFlexionMeasure] = 996;
+    measures[UpperArmFlexionMeasure + 1] = 1010;
     clearFrame(screen);
     drawReportLine(ReportLines[0], measures, ReportLines[0].view1);
     EXPECT_EQ(screen.TextCursor, 32);  // the line ends in column 31 with the blank after 355
@@ -162,10 +162,10 @@ TEST(ReportTest, LineCountsPerViewAndColumn) {
     EXPECT_EQ(counts[1][1], 12);
 }
 
-TEST(ReportTest, SystemTaskLimitsInViewTwo) {
-    int32_t measures[102] = {};
+TEST(ReportTest, TheRatedTaskLimitsInViewTwo) {
+    ErgonomicResults measures{};
     const int32_t limits[16] = {2, 26, 119, 81, 357, 243, 108, 83, 181, 236, 35, 90, 0, 0, 0, 800};
-    std::memcpy(measures + 86, limits, sizeof limits);
+    std::memcpy(&measures[CouplingMeasure], limits, sizeof limits);
     const Picture report = renderReport(measures, 2);
     const std::vector<Expected> expected = {
         {0, 40, "86 (coupling quality) = ", {2}},
