@@ -1,5 +1,7 @@
 // vortane-headless: the presentation with no window, for tests, frame dumps, videos and timing.
 // Its options change only what the presentation is fed and what is recorded.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -118,23 +119,35 @@ Options parseOptions(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(HelpText, stdout);
             std::exit(0);
-        } else if (arg == "-C") take(o.directory);
-        else if (arg == "--keys") take(o.keys);
+        } else if (arg == "-C")
+            take(o.directory);
+        else if (arg == "--keys")
+            take(o.keys);
         else if (arg == "--random-keys") {
             take(o.randomKeys);
             o.randomKeysGiven = true;
-        }
-        else if (arg == "--no-final-esc") flag(o.noFinalEsc);
-        else if (arg == "--frames") take(o.frames);
-        else if (arg == "--trace") take(o.trace);
-        else if (arg == "--hash") flag(o.hash);
-        else if (arg == "--hash-frames") take(o.hashFrames);
-        else if (arg == "--dump") take(o.dump);
-        else if (arg == "--out") take(o.out);
-        else if (arg == "--video") take(o.video);
-        else if (arg == "--measures") take(o.measures);
-        else if (arg == "--real-time") flag(o.realTime);
-        else usageError("unknown option \"" + arg + "\"");
+        } else if (arg == "--no-final-esc")
+            flag(o.noFinalEsc);
+        else if (arg == "--frames")
+            take(o.frames);
+        else if (arg == "--trace")
+            take(o.trace);
+        else if (arg == "--hash")
+            flag(o.hash);
+        else if (arg == "--hash-frames")
+            take(o.hashFrames);
+        else if (arg == "--dump")
+            take(o.dump);
+        else if (arg == "--out")
+            take(o.out);
+        else if (arg == "--video")
+            take(o.video);
+        else if (arg == "--measures")
+            take(o.measures);
+        else if (arg == "--real-time")
+            flag(o.realTime);
+        else
+            usageError("unknown option \"" + arg + "\"");
     }
     return o;
 }
@@ -168,7 +181,8 @@ int main(int argc, char** argv) {
     if (o.hash && !o.hashFrames.empty()) usageError("--hash and --hash-frames exclude each other");
     if (!o.hashFrames.empty()) {
         std::string error;
-        if (!headless::parseFrameList(o.hashFrames, s.hashFrames, error)) usageError("--hash-frames: " + error);
+        if (!headless::parseFrameList(o.hashFrames, s.hashFrames, error))
+            usageError("--hash-frames: " + error);
     }
     if (o.dump.empty() != o.out.empty()) usageError("--dump and --out go together");
     if (!o.dump.empty()) {
@@ -181,7 +195,8 @@ int main(int argc, char** argv) {
     }
     if (o.randomKeysGiven) {
         uint64_t seed = 0;
-        if (!parseSeed(o.randomKeys, seed)) usageError("--random-keys needs a whole number, got \"" + o.randomKeys + "\"");
+        if (!parseSeed(o.randomKeys, seed))
+            usageError("--random-keys needs a whole number, got \"" + o.randomKeys + "\"");
         if (!o.keys.empty()) usageError("--random-keys and --keys exclude each other");
         input::startRandomKeys(s.randomKeys, seed, !o.noFinalEsc);
         s.randomKeysOn = true;

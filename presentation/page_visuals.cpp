@@ -45,7 +45,8 @@ void drawIndexFrame(Presentation& p) {
     tintWholePicture(p, 32, 64);
     // The bar's blue pulses between 96 and 104 once every 64 frames.
     const int32_t blue = 100 + (sin1024(int32_t((p.frameStamp & 63) * 16)) >> 14);
-    highlightBar(p.frameBuffer, p.byteMap, 380, 12, 320, 472 - 16 * IndexTable.row, 255, uint8_t(blue), 64, 64);
+    highlightBar(p.frameBuffer, p.byteMap, 380, 12, 320, 472 - 16 * IndexTable.row, 255, uint8_t(blue), 64,
+                 64);
     readPageText(p);
     platform::sleepMs(IndexFramePauseMs);
     clearByteMap(screen);
@@ -81,11 +82,20 @@ void leavePage(Presentation& p) {
 void drawPageFrame(Presentation& p) {
     p.blockStyle = 0;
     switch (p.PageNumber) {
-        case TitlePage: drawTitleLine(); break;
-        case IndexPage: drawIndexFrame(p); break;
-        case LandscapePageNumber: landscapeFrame(p.landscape); break;
-        case FigurePageNumber: figurePageFrame(p.figurePage); break;
-        default: break;  // text pages show what their entry drew
+        case TitlePage:
+            drawTitleLine();
+            break;
+        case IndexPage:
+            drawIndexFrame(p);
+            break;
+        case LandscapePageNumber:
+            landscapeFrame(p.landscape);
+            break;
+        case FigurePageNumber:
+            figurePageFrame(p.figurePage);
+            break;
+        default:
+            break;  // text pages show what their entry drew
     }
 }
 

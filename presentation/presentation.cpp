@@ -18,12 +18,10 @@ struct PageTargets {
 };
 
 const PageTargets PageTable[PageCount] = {
-    {5, 5, 5, 5},      // title page: every key leads to the landscape
-    {2, 1, 1, 1},      // index page: D's target comes from the index entry each frame
-    {3, 1, 1, 3},  {4, 2, 2, 4},  {5, 3, 3, 5},
-    {6, 4, 4, 6},      // landscape
-    {7, 5, 5, 7},  {8, 6, 6, 8},  {9, 7, 7, 9},
-    {10, 8, 8, 10},    // figure
+    {5, 5, 5, 5},  // title page: every key leads to the landscape
+    {2, 1, 1, 1},  // index page: D's target comes from the index entry each frame
+    {3, 1, 1, 3},   {4, 2, 2, 4}, {5, 3, 3, 5}, {6, 4, 4, 6},    // landscape
+    {7, 5, 5, 7},   {8, 6, 6, 8}, {9, 7, 7, 9}, {10, 8, 8, 10},  // figure
     {10, 9, 9, 10},
 };
 

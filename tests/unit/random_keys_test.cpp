@@ -83,7 +83,8 @@ TEST(RandomKeys, TheStreamsOfTheseSeedsAreTheSameOnEveryBuild) {
         uint64_t digest = 0xCBF29CE484222325ull;
         for (const Event& e : stream(c.seed, false, 100000)) {
             for (uint32_t word : {e.frame, e.key, uint32_t(e.down)}) {
-                for (int byte = 0; byte < 4; ++byte) digest = (digest ^ ((word >> (8 * byte)) & 0xFF)) * 0x100000001B3ull;
+                for (int byte = 0; byte < 4; ++byte)
+                    digest = (digest ^ ((word >> (8 * byte)) & 0xFF)) * 0x100000001B3ull;
             }
         }
         EXPECT_EQ(digest, c.digest) << std::hex << digest;
@@ -107,7 +108,8 @@ TEST(RandomKeys, EveryStreamKeepsTheKeyboardsRulesAndTheFinalEscRule) {
             auto it = held.begin();
             while (it != held.end() && it->key != e.key) ++it;
             if (!e.down) {
-                ASSERT_NE(it, held.end()) << "key-up of a key not down, seed " << seed << " frame " << e.frame;
+                ASSERT_NE(it, held.end())
+                    << "key-up of a key not down, seed " << seed << " frame " << e.frame;
                 held.erase(it);
                 if (e.key == lastPressed) lastPressed = 0;
                 continue;
@@ -116,8 +118,10 @@ TEST(RandomKeys, EveryStreamKeepsTheKeyboardsRulesAndTheFinalEscRule) {
                 // A repeat: the last pressed key only, 40 frames after its press, then every 2 or 3.
                 ASSERT_EQ(e.key, lastPressed) << "seed " << seed << " frame " << e.frame;
                 const uint32_t gap = e.frame - lastDownFrame;
-                if (lastDownFrame == it->since) EXPECT_EQ(gap, 40u) << seed << " " << e.frame;
-                else EXPECT_TRUE(gap == 2 || gap == 3) << seed << " " << e.frame;
+                if (lastDownFrame == it->since)
+                    EXPECT_EQ(gap, 40u) << seed << " " << e.frame;
+                else
+                    EXPECT_TRUE(gap == 2 || gap == 3) << seed << " " << e.frame;
                 lastDownFrame = e.frame;
                 ++repeats;
                 continue;
@@ -142,7 +146,8 @@ TEST(RandomKeys, EveryStreamKeepsTheKeyboardsRulesAndTheFinalEscRule) {
     // With the final Esc allowed, Esc does come on the index page.
     uint32_t escOnIndex = 0;
     for (uint64_t seed = 0; seed < 24; seed += 2)
-        for (const Event& e : stream(seed, true, 60000)) escOnIndex += e.down && e.key == VkEscape && e.page == 1;
+        for (const Event& e : stream(seed, true, 60000))
+            escOnIndex += e.down && e.key == VkEscape && e.page == 1;
     EXPECT_GT(escOnIndex, 0u);
 }
 
@@ -198,8 +203,10 @@ TEST(RandomKeys, TheFigureWalksOutOfTheWindowAndTowardTheEye) {
             // The point between the ankles, seen from the eye (focal length 320 pixels).
             const int64_t x = page.measures[MidfeetMeasure], y = page.measures[MidfeetMeasure + 1],
                           z = page.measures[MidfeetMeasure + 2];
-            if (z <= 0) reachedTheEye = true;
-            else if (x > z || -x > z || 4 * y > 3 * z || -4 * y > 3 * z) leftTheWindow = true;
+            if (z <= 0)
+                reachedTheEye = true;
+            else if (x > z || -x > z || 4 * y > 3 * z || -4 * y > 3 * z)
+                leftTheWindow = true;
         }
         EXPECT_TRUE(leftTheWindow) << "seed " << seed;
         EXPECT_TRUE(reachedTheEye) << "seed " << seed;
