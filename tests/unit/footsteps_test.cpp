@@ -12,6 +12,7 @@
 #include "figure/poses.h"
 #include "fixmath/fixed_point.h"
 #include "shell/keys.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -340,11 +341,8 @@ TEST(FootstepTravel, DistanceIsExactIn64Bits) {
     }
     EXPECT_EQ(travel32(cases[2].from, cases[2].to), 0);
     // Below 16 m the 32-bit rule and the 64-bit one agree everywhere.
-    uint32_t seed = 12345;
-    auto next = [&seed]() {
-        seed = seed * 1664525u + 1013904223u;
-        return int32_t(seed >> 8) % 151000 - 75500;  // |d| < 75500 on each axis: below 16 m
-    };
+    SplitMix random{12345};
+    auto next = [&random]() { return random.range(-75499, 75499); };  // |d| < 75500 on each axis: below 16 m
     for (int32_t i = 0; i < 2000; ++i) {
         const int32_t from[3] = {next(), next(), next()};
         const int32_t to[3] = {from[0] + next(), from[1] + next(), from[2] + next()};
