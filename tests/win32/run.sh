@@ -17,7 +17,7 @@ tools/package-windows
 echo "== Native headless build (the reference frames)"
 native=build-win32-native
 cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DVORTANE_WINDOW=OFF -DVORTANE_TESTS=OFF \
-  -DVORTANE_BENCH=OFF >/dev/null
+  -DVORTANE_BENCH=OFF -DVORTANE_WERROR="${VORTANE_WERROR:-OFF}" >/dev/null
 cmake --build "$native" -j"$(nproc)" --target vortane-headless >/dev/null
 
 work=$(mktemp -d)
