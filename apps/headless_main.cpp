@@ -51,9 +51,11 @@ const char* const HelpText =
     "  --real-time     honour the presentation's pauses with real waits (default: a virtual\n"
     "                  clock, so runs go as fast as frames can be drawn)\n"
     "  --help          this text\n"
+    "  --version       the program's version\n"
     "\n"
     "Exit status: 0 when the presentation ends or --frames is reached, 1 when an output could\n"
-    "not be written, 2 for bad options or a bad key script.\n";
+    "not be written or a frame of --dump or --hash-frames was never drawn, 2 for bad options\n"
+    "(frames past --frames among them) or a bad key script.\n";
 
 [[noreturn]] void usageError(const std::string& message) {
     std::fprintf(stderr, "vortane-headless: %s (see --help)\n", message.c_str());
@@ -89,6 +91,7 @@ struct Options {
     std::string directory, keys, trace, dump, out, video, hashFrames, measures;
     std::string frames, randomKeys;
     bool hash = false, realTime = false, randomKeysGiven = false, noFinalEsc = false;
+    bool dumpGiven = false, hashFramesGiven = false;  // a frame list may be given empty, to be refused
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -112,6 +115,11 @@ Options parseOptions(int argc, char** argv) {
             }
             into = value;
         };
+        // An empty name or number is a mistake, never "not given".
+        auto takeNonEmpty = [&](std::string& into) {
+            take(into);
+            if (into.empty()) usageError(arg + " needs a value, got an empty one");
+        };
         auto flag = [&](bool& into) {
             if (hasValue) usageError(arg + " takes no value");
             into = true;
@@ -119,37 +127,58 @@ Options parseOptions(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(HelpText, stdout);
             std::exit(0);
+        } else if (arg == "--version") {
+            std::puts("vortane-headless " VORTANE_VERSION);
+            std::exit(0);
         } else if (arg == "-C")
-            take(o.directory);
+            takeNonEmpty(o.directory);
         else if (arg == "--keys")
-            take(o.keys);
+            takeNonEmpty(o.keys);
         else if (arg == "--random-keys") {
             take(o.randomKeys);
             o.randomKeysGiven = true;
         } else if (arg == "--no-final-esc")
             flag(o.noFinalEsc);
         else if (arg == "--frames")
-            take(o.frames);
+            takeNonEmpty(o.frames);
         else if (arg == "--trace")
-            take(o.trace);
+            takeNonEmpty(o.trace);
         else if (arg == "--hash")
             flag(o.hash);
-        else if (arg == "--hash-frames")
+        else if (arg == "--hash-frames") {
             take(o.hashFrames);
-        else if (arg == "--dump")
+            o.hashFramesGiven = true;
+        } else if (arg == "--dump") {
             take(o.dump);
-        else if (arg == "--out")
-            take(o.out);
+            o.dumpGiven = true;
+        } else if (arg == "--out")
+            takeNonEmpty(o.out);
         else if (arg == "--video")
-            take(o.video);
+            takeNonEmpty(o.video);
         else if (arg == "--measures")
-            take(o.measures);
+            takeNonEmpty(o.measures);
         else if (arg == "--real-time")
             flag(o.realTime);
         else
             usageError("unknown option \"" + arg + "\"");
     }
     return o;
+}
+
+// Frames a run is certain never to draw are a mistake in the options, not a gap in the record.
+void checkReachable(const headless::FrameList& list, const char* option, uint64_t lastFrame,
+                    const char* stopper) {
+    const headless::FrameList beyond = list.after(lastFrame);
+    if (beyond.empty()) return;
+    const bool one = beyond.count() == 1;
+    usageError(std::string(option) + (one ? ": frame " : ": frames ") + headless::formatFrameList(beyond) +
+               (one ? " comes" : " come") + " after frame " + std::to_string(lastFrame) + ", where " +
+               stopper + " stops the run");
+}
+
+// The reason a file could not be used, with the folder a relative name was taken in.
+std::string fileError(const std::string& what, const std::string& path, int error) {
+    return what + " " + headless::shownPath(path) + ": " + std::strerror(error);
 }
 
 int32_t shownPage() { return presentation.PageNumber; }
@@ -173,26 +202,25 @@ int main(int argc, char** argv) {
     const Options o = parseOptions(argc, argv);
     headless::Session& s = headless::session();
 
-    if (!o.directory.empty() && chdir(o.directory.c_str()) != 0)
-        usageError("cannot work in \"" + o.directory + "\": " + std::strerror(errno));
+    if (!o.directory.empty()) {
+        if (chdir(o.directory.c_str()) != 0)
+            usageError("cannot work in \"" + o.directory + "\": " + std::strerror(errno));
+        s.workFolder = o.directory;
+    }
     if (!o.frames.empty() && !parseCount(o.frames, s.stopAfterFrame))
         usageError("--frames needs a positive whole number, got \"" + o.frames + "\"");
-    if ((o.hash || !o.hashFrames.empty()) && o.trace.empty()) usageError("--hash needs --trace");
-    if (o.hash && !o.hashFrames.empty()) usageError("--hash and --hash-frames exclude each other");
-    if (!o.hashFrames.empty()) {
+    if ((o.hash || o.hashFramesGiven) && o.trace.empty()) usageError("--hash needs --trace");
+    if (o.hash && o.hashFramesGiven) usageError("--hash and --hash-frames exclude each other");
+    if (o.hashFramesGiven) {
         std::string error;
         if (!headless::parseFrameList(o.hashFrames, s.hashFrames, error))
             usageError("--hash-frames: " + error);
     }
-    if (o.dump.empty() != o.out.empty()) usageError("--dump and --out go together");
-    if (!o.dump.empty()) {
+    if (o.dumpGiven) {
         std::string error;
         if (!headless::parseFrameList(o.dump, s.dumpFrames, error)) usageError("--dump: " + error);
-        std::error_code ec;
-        std::filesystem::create_directories(o.out, ec);
-        if (ec) usageError("cannot make \"" + o.out + "\": " + ec.message());
-        s.dumpDir = o.out;
     }
+    if (o.dumpGiven != !o.out.empty()) usageError("--dump and --out go together");
     if (o.randomKeysGiven) {
         uint64_t seed = 0;
         if (!parseSeed(o.randomKeys, seed))
@@ -204,11 +232,26 @@ int main(int argc, char** argv) {
     } else if (o.noFinalEsc) {
         usageError("--no-final-esc needs --random-keys");
     }
+    if (s.stopAfterFrame != 0) {
+        const char* stopper = o.frames.empty() ? "--random-keys" : "--frames";
+        checkReachable(s.dumpFrames, "--dump", s.stopAfterFrame, stopper);
+        checkReachable(s.hashFrames, "--hash-frames", s.stopAfterFrame, stopper);
+    }
+    if (o.dumpGiven) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.out, ec);
+        if (ec) usageError("cannot make the folder " + headless::shownPath(o.out) + ": " + ec.message());
+        s.dumpDir = o.out;
+    }
     if (!o.keys.empty()) {
         input::KeyScriptError error;
         if (!input::loadKeyScript(o.keys, s.script.events, error)) {
-            std::fprintf(stderr, "vortane-headless: %s:%u: %s\n", o.keys.c_str(), unsigned(error.line),
-                         error.message.c_str());
+            if (error.line == 0 && error.systemError != 0)
+                std::fprintf(stderr, "vortane-headless: %s\n",
+                             fileError(error.message, o.keys, error.systemError).c_str());
+            else
+                std::fprintf(stderr, "vortane-headless: %s:%u: %s\n", headless::shownPath(o.keys).c_str(),
+                             unsigned(error.line), error.message.c_str());
             return 2;
         }
     }
@@ -219,7 +262,7 @@ int main(int argc, char** argv) {
             s.traceToStdout = true;
         } else {
             s.trace = std::fopen(o.trace.c_str(), "wb");
-            if (!s.trace) usageError("cannot write \"" + o.trace + "\": " + std::strerror(errno));
+            if (!s.trace) usageError(fileError("cannot write the trace", o.trace, errno));
         }
     }
     if (!o.measures.empty()) {
@@ -228,7 +271,7 @@ int main(int argc, char** argv) {
             s.measuresToStdout = true;
         } else {
             s.measures = std::fopen(o.measures.c_str(), "wb");
-            if (!s.measures) usageError("cannot write \"" + o.measures + "\": " + std::strerror(errno));
+            if (!s.measures) usageError(fileError("cannot write the measures", o.measures, errno));
         }
         s.measuresProbe = assessedFrame;
     }

@@ -23,8 +23,35 @@ bool FrameList::contains(uint64_t frame) const {
     return false;
 }
 
+FrameList FrameList::after(uint64_t last) const {
+    FrameList later;
+    for (const FrameRange& r : ranges)
+        if (r.last > last) later.ranges.push_back({r.first > last ? r.first : last + 1, r.last});
+    return later;
+}
+
+uint64_t FrameList::count() const {
+    uint64_t frames = 0;
+    for (const FrameRange& r : ranges) frames += r.last - r.first + 1;
+    return frames;
+}
+
+std::string formatFrameList(const FrameList& list) {
+    std::string text;
+    for (const FrameRange& r : list.ranges) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(r.first);
+        if (r.last != r.first) text += '-' + std::to_string(r.last);
+    }
+    return text;
+}
+
 bool parseFrameList(std::string_view text, FrameList& list, std::string& error) {
     list.ranges.clear();
+    if (text.empty()) {
+        error = "the frame list is empty";
+        return false;
+    }
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);

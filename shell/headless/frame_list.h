@@ -15,10 +15,18 @@ struct FrameList {
     std::vector<FrameRange> ranges;
     bool contains(uint64_t frame) const;
     bool empty() const { return ranges.empty(); }
+    // The frames of the list after `last`, in the list's order.
+    FrameList after(uint64_t last) const;
+    // The number of frames the list names, a frame named twice counted twice.
+    uint64_t count() const;
 };
 
+// The list as it is written: "1,64,200-210".
+std::string formatFrameList(const FrameList& list);
+
 // Parses comma-separated frame numbers and ranges FIRST-LAST (positive whole numbers,
-// FIRST <= LAST, at most 4294967295). Returns false and a message on a bad list.
+// FIRST <= LAST, at most 4294967295). Returns false and a message on a bad list, an empty one
+// included.
 bool parseFrameList(std::string_view text, FrameList& list, std::string& error);
 
 }  // namespace headless

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "shell/headless/image_files.h"
@@ -19,6 +20,13 @@ namespace headless {
 Session& session() {
     static Session s;
     return s;
+}
+
+std::string shownPath(const std::string& path) {
+    const Session& s = session();
+    if (s.workFolder.empty() || std::filesystem::path(path).has_root_directory()) return path;
+    const char last = s.workFolder.back();
+    return path + " (in " + s.workFolder + (last == '/' || last == '\\' ? "" : "/") + ")";
 }
 
 namespace {
@@ -46,6 +54,16 @@ std::string frameFileName(const std::string& dir, uint32_t frame, const char* ex
 void fail(const std::string& message) {
     std::fprintf(stderr, "vortane-headless: %s\n", message.c_str());
     session().failed = true;
+}
+
+// Frames a list asked for that the run ended before drawing: a record that looks whole must be.
+void checkDrawn(const FrameList& list, const char* option, uint32_t lastFrame) {
+    const FrameList missing = list.after(lastFrame);
+    if (missing.empty()) return;
+    const bool one = missing.count() == 1;
+    fail(std::string(option) + (one ? ": frame " : ": frames ") + formatFrameList(missing) +
+         (one ? " was" : " were") + " never drawn (the presentation ended after frame " +
+         std::to_string(lastFrame) + ")");
 }
 
 void reportProgress(uint32_t frame, bool final) {
@@ -94,8 +112,8 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     if (s.dumpFrames.contains(frame)) {
         const std::string bmp = headless::frameFileName(s.dumpDir, frame, "bmp");
         const std::string png = headless::frameFileName(s.dumpDir, frame, "png");
-        if (!headless::writeBmp(bmp, picture)) headless::fail("cannot write " + bmp);
-        if (!headless::writePng(png, picture)) headless::fail("cannot write " + png);
+        if (!headless::writeBmp(bmp, picture)) headless::fail("cannot write " + headless::shownPath(bmp));
+        if (!headless::writePng(png, picture)) headless::fail("cannot write " + headless::shownPath(png));
     }
     if (s.video.fd >= 0 && !headless::writeVideoFrame(s.video, picture)) {
         headless::fail("ffmpeg stopped taking frames for " + s.video.path);
@@ -141,6 +159,8 @@ void platform::closeWindow() {
     }
     if (s.video.pid >= 0 && !headless::closeVideo(s.video))
         headless::fail("ffmpeg could not finish " + s.video.path);
+    headless::checkDrawn(s.dumpFrames, "--dump", screen.frameCounter);
+    headless::checkDrawn(s.hashFrames, "--hash-frames", screen.frameCounter);
     // A run whose records are incomplete must not look like a success.
     if (s.failed) std::exit(1);
 }

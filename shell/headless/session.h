@@ -34,9 +34,14 @@ struct Session {
     bool measuresToStdout = false;
     // True when the frame about to be shown was assessed: its view and its measures.
     bool (*measuresProbe)(uint32_t frame, int32_t& view, const int32_t*& values, int32_t& count) = nullptr;
-    bool failed = false;  // an output could not be written
+    bool failed = false;     // an output could not be written
+    std::string workFolder;  // the folder of -C as given, named beside relative paths in messages
 };
 
 Session& session();
+
+// A path as messages show it: a relative one with the folder it was taken in, after -C, as
+// "trace.txt (in assets/)".
+std::string shownPath(const std::string& path);
 
 }  // namespace headless

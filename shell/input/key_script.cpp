@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 #include "shell/input/key_names.h"
@@ -143,7 +144,7 @@ bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, KeySc
     events.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        error = KeyScriptError{0, "cannot open the key script"};
+        error = KeyScriptError{0, "cannot open the key script", errno};
         return false;
     }
     std::string text;
@@ -151,9 +152,10 @@ bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, KeySc
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
     const bool readFailed = std::ferror(file) != 0;
+    const int readError = errno;
     std::fclose(file);
     if (readFailed) {
-        error = KeyScriptError{0, "cannot read the key script"};
+        error = KeyScriptError{0, "cannot read the key script", readError};
         return false;
     }
     return parseKeyScript(text, events, error);

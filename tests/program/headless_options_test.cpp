@@ -10,36 +10,76 @@ namespace {
 
 const std::string Assets = VORTANE_SOURCE_DIR "/assets";
 
-TEST(HeadlessOptions, BadOptionsAndScriptsStopBeforeTheRunWithStatusTwo) {
+// Each invocation with its exit status and a part of the one line it writes: on standard output
+// when it succeeds, on standard error when it fails. Status 2 stops before the run, status 1 after.
+TEST(HeadlessOptions, InvocationsEndWithTheirStatusAndOneLine) {
     const std::string script = temporaryPath("bad.keys");
     writeFile(script, "10 down D\n# fine so far\n\n20 down Enter\n");
     const std::string order = temporaryPath("order.keys");
     writeFile(order, "30 up D\n10 down D\n0 down D\n");
+    const std::string missing = temporaryPath("missing.keys");
+    // Esc to the index page, Esc there: the presentation ends after frame 248.
+    const std::string ending = temporaryPath("ending.keys");
+    writeFile(ending, "150 down Esc\n200 down Esc\n");
+    const std::string out = temporaryPath("d");
     struct Case {
         std::vector<std::string> arguments;
-        std::string message;  // a part of the one line on standard error
+        int status;
+        std::string message;
     };
     const Case cases[] = {
-        {{"--bogus"}, "unknown option \"--bogus\""},
-        {{"--frames"}, "--frames needs a value"},
-        {{"--frames", "0"}, "--frames needs a positive whole number"},
-        {{"--frames", "-5"}, "--frames needs a positive whole number"},
-        {{"--frames", "12x"}, "--frames needs a positive whole number"},
-        {{"--hash"}, "--hash needs --trace"},
-        {{"--dump", "1,2"}, "--dump and --out go together"},
-        {{"--dump", "5-2", "--out", temporaryPath("d")}, "--dump: bad frame list item \"5-2\""},
-        {{"--keys", script}, script + ":4: unknown key name \"Enter\""},
-        {{"--keys", order}, order + ":3: frame number must be a positive whole number"},
-        {{"--keys", temporaryPath("missing.keys")}, ":0: cannot open the key script"},
-        {{"-C", temporaryPath("no-such-folder")}, "cannot work in"},
-        {{"--real-time=yes"}, "--real-time takes no value"},
+        {{"--version"}, 0, "vortane-headless " VORTANE_VERSION "\n"},
+        {{"--bogus"}, 2, "unknown option \"--bogus\""},
+        {{"--frames"}, 2, "--frames needs a value"},
+        {{"--frames", "0"}, 2, "--frames needs a positive whole number"},
+        {{"--frames", "-5"}, 2, "--frames needs a positive whole number"},
+        {{"--frames", "12x"}, 2, "--frames needs a positive whole number"},
+        {{"--frames", ""}, 2, "--frames needs a value, got an empty one"},
+        {{"--trace="}, 2, "--trace needs a value, got an empty one"},
+        {{"--hash"}, 2, "--hash needs --trace"},
+        {{"--dump", "1,2"}, 2, "--dump and --out go together"},
+        {{"--dump", "", "--out", out}, 2, "--dump: the frame list is empty"},
+        {{"--trace", "-", "--hash-frames="}, 2, "--hash-frames: the frame list is empty"},
+        {{"--dump", "5-2", "--out", out}, 2, "--dump: bad frame list item \"5-2\""},
+        {{"--dump", "10,50", "--frames", "10", "--out", out},
+         2,
+         "--dump: frame 50 comes after frame 10, where --frames stops the run"},
+        {{"--trace", "-", "--hash-frames", "9-12,20", "--frames", "10"},
+         2,
+         "--hash-frames: frames 11-12,20 come after frame 10, where --frames stops the run"},
+        {{"--random-keys", "1", "--dump", "100001", "--out", out},
+         2,
+         "--dump: frame 100001 comes after frame 100000, where --random-keys stops the run"},
+        {{"-C", Assets, "--keys", ending, "--dump", "240-260,300", "--out", out},
+         1,
+         "--dump: frames 249-260,300 were never drawn (the presentation ended after frame 248)"},
+        {{"-C", Assets, "--keys", ending, "--trace", "-", "--hash-frames", "248-249"},
+         1,
+         "--hash-frames: frame 249 was never drawn (the presentation ended after frame 248)"},
+        {{"--keys", script}, 2, script + ":4: unknown key name \"Enter\""},
+        {{"--keys", order}, 2, order + ":3: frame number must be a positive whole number"},
+        {{"--keys", missing}, 2, "cannot open the key script " + missing + ": No such file or directory"},
+        // A relative name after -C is named with the folder it was taken in.
+        {{"-C", Assets, "--keys", "no/such.keys"},
+         2,
+         "cannot open the key script no/such.keys (in " + Assets + "/): No such file or directory"},
+        {{"-C", Assets + "/", "--trace", "no/such.trace"},
+         2,
+         "cannot write the trace no/such.trace (in " + Assets + "/): No such file or directory"},
+        {{"-C", temporaryPath("no-such-folder")}, 2, "cannot work in"},
+        {{"--real-time=yes"}, 2, "--real-time takes no value"},
     };
     for (const Case& c : cases) {
         const HeadlessRun run = runHeadlessRaw(c.arguments);
-        EXPECT_EQ(run.status, 2) << c.arguments[0];
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
-        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        const std::string& line = c.status == 0 ? run.output : run.errors;
+        EXPECT_EQ(run.status, c.status) << c.arguments[0] << ": " << run.errors;
+        EXPECT_NE(line.find(c.message), std::string::npos) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
     }
+    // Only the run of 1 to 248 was drawn, and a request refused before the run made no folder.
+    EXPECT_TRUE(std::filesystem::exists(out + "/000248.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/000249.bmp"));
+    EXPECT_NE(runHeadlessRaw({"--help"}).output.find("\n  --version "), std::string::npos);
 }
 
 TEST(HeadlessOptions, StopsAfterTheChosenFrame) {

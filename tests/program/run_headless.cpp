@@ -46,7 +46,8 @@ void tap(std::vector<ScriptEvent>& events, uint32_t frame, const char* key) {
 
 namespace {
 
-int spawnAndWait(const std::vector<std::string>& arguments, const std::string& errorPath) {
+int spawnAndWait(const std::vector<std::string>& arguments, const std::string& errorPath,
+                 const std::string& outputPath) {
     std::vector<std::string> args = arguments;
     args.insert(args.begin(), VORTANE_HEADLESS);
     std::vector<char*> argv;
@@ -55,7 +56,7 @@ int spawnAndWait(const std::vector<std::string>& arguments, const std::string& e
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -70,8 +71,10 @@ int spawnAndWait(const std::vector<std::string>& arguments, const std::string& e
 HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments) {
     HeadlessRun run;
     const std::string errorPath = temporaryPath("stderr.txt");
-    run.status = spawnAndWait(arguments, errorPath);
+    const std::string outputPath = temporaryPath("stdout.txt");
+    run.status = spawnAndWait(arguments, errorPath, outputPath);
     run.errors = readFile(errorPath);
+    run.output = readFile(outputPath);
     return run;
 }
 

@@ -8,6 +8,7 @@
 struct HeadlessRun {
     int status = -1;                // exit status, or -1 when it did not exit normally
     std::string errors;             // what it wrote to standard error
+    std::string output;             // what it wrote to standard output (runHeadlessRaw only)
     std::vector<int> page;          // page[N] = page shown in frame N; page[0] unused
     std::vector<std::string> hash;  // hash[N] when the run asked for hashes
     uint32_t lastFrame() const { return page.empty() ? 0 : uint32_t(page.size() - 1); }
@@ -29,7 +30,7 @@ HeadlessRun runHeadless(const std::string& script, const std::vector<std::string
 // The same in another folder of assets.
 HeadlessRun runHeadlessIn(const std::string& folder, const std::string& script,
                           const std::vector<std::string>& arguments, bool withHash = false);
-// Runs the program with exactly these arguments (no script, no trace), capturing standard error.
+// Runs the program with exactly these arguments (no script, no trace), capturing what it writes.
 HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments);
 
 // A fresh path for `name` in the process's own temporary folder.
