@@ -1,5 +1,6 @@
 // The Windows backend: the borderless presentation window, the frame blitted from WM_PAINT, the window's
-// own message pump feeding the key table, and pacing.
+// own message pump feeding the key table, the window's own keys (fullscreen view, saved frames), and
+// pacing.
 #define WIN32_LEAN_AND_MEAN
 // mmsystem.h needs the types of windows.h before it.
 // clang-format off
@@ -9,7 +10,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "shell/headless/image_files.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
@@ -24,19 +27,129 @@ HWND window;
 HDC deviceContext;
 BITMAPINFO BlitHeader;
 bool closeRequested;
+uint32_t shownFrame;  // the frame counter of the picture on screen
+
+// The folder the program was started in, taken before main runs, where F12 saves frames.
+const std::string startFolder = [] {
+    char folder[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
+    return length > 0 && length < MAX_PATH ? std::string(folder, length) : std::string(".");
+}();
+
+// The fullscreen view: the window covers its monitor and shows the picture scaled by the largest
+// whole factor that fits, centred on black. `windowedPlace` is where the window goes back to.
+bool fullscreen;
+RECT windowedPlace;
+
+void paintPicture(HWND hwnd) {
+    if (!fullscreen) {
+        StretchDIBits(deviceContext, 0, 0, PictureWidth, PictureHeight, 0, 0, PictureWidth, PictureHeight,
+                      paintSource, &BlitHeader, DIB_RGB_COLORS, SRCCOPY);
+        return;
+    }
+    RECT area;
+    GetClientRect(hwnd, &area);
+    const LONG width = area.right - area.left, height = area.bottom - area.top;
+    LONG scale =
+        width / PictureWidth < height / PictureHeight ? width / PictureWidth : height / PictureHeight;
+    if (scale < 1) scale = 1;
+    const RECT picture{(width - PictureWidth * scale) / 2, (height - PictureHeight * scale) / 2,
+                       (width - PictureWidth * scale) / 2 + PictureWidth * scale,
+                       (height - PictureHeight * scale) / 2 + PictureHeight * scale};
+    SetStretchBltMode(deviceContext, COLORONCOLOR);  // whole factors: each pixel repeated, never blended
+    StretchDIBits(deviceContext, picture.left, picture.top, PictureWidth * scale, PictureHeight * scale, 0, 0,
+                  PictureWidth, PictureHeight, paintSource, &BlitHeader, DIB_RGB_COLORS, SRCCOPY);
+    // The four strips around the picture, black; none overlaps the picture, so nothing flickers.
+    const HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+    const RECT strips[] = {{0, 0, width, picture.top},
+                           {0, picture.bottom, width, height},
+                           {0, picture.top, picture.left, picture.bottom},
+                           {picture.right, picture.top, width, picture.bottom}};
+    for (const RECT& strip : strips)
+        if (strip.right > strip.left && strip.bottom > strip.top) FillRect(deviceContext, &strip, black);
+}
+
+void toggleFullscreen() {
+    fullscreen = !fullscreen;
+    if (fullscreen) {
+        GetWindowRect(window, &windowedPlace);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& r = monitor.rcMonitor;
+        SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOOWNERZORDER);
+    } else {
+        SetWindowPos(window, nullptr, windowedPlace.left, windowedPlace.top, PictureWidth, PictureHeight,
+                     SWP_NOZORDER | SWP_NOOWNERZORDER);
+    }
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// The frame on screen as the exact BMP vortane-NNNNNN.bmp, NNNNNN its frame number.
+void saveShownFrame() {
+    if (!paintSource) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "vortane-%06u.bmp", unsigned(shownFrame));
+    const std::string path = startFolder + "\\" + name;
+    if (headless::writeBmp(path, paintSource))
+        std::fprintf(stderr, "vortane: frame %u saved as %s\n", unsigned(shownFrame), path.c_str());
+    else
+        std::fprintf(stderr, "vortane: cannot save frame %u as %s\n", unsigned(shownFrame), path.c_str());
+}
+
+// The window's own keys: Alt+Enter and F11 toggle the fullscreen view, F12 and Print Screen save the
+// frame. Their presses and releases never reach the key table. Returns true for such a key.
+bool altEnterDown;  // the Enter of Alt+Enter is the window's until it is released, Alt or not
+
+bool windowKey(UINT message, WPARAM key, LPARAM flags) {
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    const bool repeat = down && (flags & (1 << 30)) != 0;  // the key was already down
+    const bool alt = (flags & (1 << 29)) != 0;
+    switch (key) {
+        case VK_RETURN:
+            if (down && alt) {
+                if (!repeat) toggleFullscreen();
+                altEnterDown = true;
+                return true;
+            }
+            if (!down && altEnterDown) {
+                altEnterDown = false;
+                return true;
+            }
+            return false;
+        case VK_F11:
+            if (down && !repeat) toggleFullscreen();
+            return true;
+        case VK_F12:
+            if (down && !repeat) saveShownFrame();
+            return true;
+        case VK_SNAPSHOT:  // Windows itself usually takes the press and delivers only the release
+            if (!down) saveShownFrame();
+            return true;
+        default:
+            return false;
+    }
+}
 
 LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
             if (paintSource) {
-                StretchDIBits(deviceContext, 0, 0, PictureWidth, PictureHeight, 0, 0, PictureWidth,
-                              PictureHeight, paintSource, &BlitHeader, DIB_RGB_COLORS, SRCCOPY);
+                paintPicture(hwnd);
                 ValidateRect(hwnd, nullptr);
             }
             break;
         case WM_KEYDOWN:  // auto-repeat comes as further key-downs
         case WM_KEYUP:
+            if (windowKey(message, wParam, lParam)) return 0;
             keyEvent(uint32_t(wParam), message == WM_KEYDOWN);
+            break;
+        case WM_SYSKEYDOWN:  // keys pressed with Alt, and F10
+        case WM_SYSKEYUP:
+            if (windowKey(message, wParam, lParam)) return 0;
+            break;
+        case WM_SYSCHAR:
+            if (wParam == '\r') return 0;  // Alt+Enter's character: no beep for a missing menu
             break;
         case WM_CLOSE:
             // A close from outside ends the program as Esc on the index page does, so the
@@ -90,9 +203,10 @@ void platform::openWindow() {
     windowClass.lpszClassName = WindowClassName;
     RegisterClassA(&windowClass);
 
-    // Exactly 640 x 480: a WS_POPUP window has no frame, so its outer size is the picture's.
-    window = CreateWindowExA(0, WindowClassName, "", WS_POPUP, 80, 60, PictureWidth, PictureHeight, nullptr,
-                             nullptr, nullptr, nullptr);
+    // Exactly 640 x 480: a WS_POPUP window has no frame, so its outer size is the picture's. The title
+    // shows in the task bar and Alt+Tab, never on the window.
+    window = CreateWindowExA(WS_EX_APPWINDOW, WindowClassName, "Vortane", WS_POPUP, 80, 60, PictureWidth,
+                             PictureHeight, nullptr, nullptr, nullptr, nullptr);
     if (!window) {
         std::fprintf(stderr, "vortane: cannot open a window (error %lu)\n", GetLastError());
         std::exit(1);
@@ -112,8 +226,9 @@ void platform::openWindow() {
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, 0);
 }
 
-void platform::showPicture(const uint8_t*, uint32_t) {
+void platform::showPicture(const uint8_t*, uint32_t frame) {
     waitForSlot();
+    shownFrame = frame;
     // The window procedure blits paintSource before SendMessageA returns.
     InvalidateRect(window, nullptr, TRUE);
     SendMessageA(window, WM_PAINT, 0, 0);

@@ -56,7 +56,8 @@ unzip -q build-win32/vortane-windows.zip -d "$work/unpacked"
 shots=build-win32/wine-shots
 rm -rf "$shots"
 mkdir -p "$shots"
-xvfb-run -a -s "-screen 0 1024x768x24" \
+# A screen that holds the picture twice over, for the fullscreen view.
+xvfb-run -a -s "-screen 0 1400x1050x24" \
   tests/win32/window.sh "$work/unpacked/vortane" "$work/reference/000200.bmp" "$PWD/$shots" \
   "$PWD/build-win32/saver-state.exe"
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# vortane.exe in its window under Wine, on an X server of at least 720 x 540: the window is
-# exactly 640 x 480 at (80, 60), the title page matches the native frame of the quiet title page, a key leads to the landscape, Esc to the
-# index page, and Esc there ends the program with status 0 after its dissolve; Alt+F4 ends it
-# with status 0 too. The screen saver is off while it runs and on after it, even when it was off
-# before.
+# vortane.exe in its window under Wine, on an X server of at least 1280 x 960: the window, titled
+# "Vortane", is exactly 640 x 480 at (80, 60), the title page matches the native frame of the quiet
+# title page; F12 saves that frame as the exact BMP; Alt+Enter shows it scaled by a whole factor,
+# centred on black, and back, as F11 does, and none of those keys leaves the title page. A key leads
+# to the landscape, Esc to the index page, and Esc there ends the program with status 0 after its
+# dissolve; Alt+F4 ends it with status 0 too. The screen saver is off while it runs and on after it,
+# even when it was off before.
 # Arguments: the unpacked program folder, the native frame of the quiet title page (BMP), a folder
 # for the screenshots, and the saver-state.exe probe. WINEPREFIX must name a prepared prefix.
 set -u
@@ -74,7 +76,7 @@ cd "$folder" || fail "no folder $folder"
 convert "$reference" "$shots/title-native.png" || fail "cannot read $reference"
 saverIs on "" "before the first run"
 
-wine vortane.exe &
+wine vortane.exe 2>"$shots/stderr.txt" &
 pid=$!
 # The 976 ms pause, Wine's start and the 128-frame wave-in: poll until the title page is quiet.
 started=$(milliseconds)
@@ -95,9 +97,71 @@ done)
 [ "$geometry" = "X=80 Y=60 WIDTH=640 HEIGHT=480 " ] ||
   fail "the window is not one of exactly 640 x 480 at (80, 60): ${geometry:-none found}"
 echo "the window: exactly 640 x 480 at (80, 60)"
+window=$(xdotool search --onlyvisible --classname vortane.exe)
+title=$(xdotool getwindowname "$window")
+[ "$title" = Vortane ] || fail "the window's title is \"$title\", expected \"Vortane\""
+echo "the title: Vortane"
 
 # Keys go to the window under the pointer while no window manager runs.
 xdotool mousemove 400 300
+
+# F12 saves the frame on screen, the quiet title page, in the start folder: the native dump exactly.
+press F12
+sleep 0.5
+saved=$(ls vortane-*.bmp 2>/dev/null)
+[ "$(wc -w <<<"$saved")" -eq 1 ] || fail "F12 saved ${saved:-nothing}, expected one vortane-NNNNNN.bmp"
+cmp -s "$saved" "$reference" || fail "F12: $saved is not the native frame of the title page"
+frame=${saved#vortane-}
+frame=$((10#${frame%.bmp}))
+[ "$frame" -ge 200 ] || fail "F12: $saved names a frame before the title page was quiet"
+grep -q "frame $frame saved as .*$saved" "$shots/stderr.txt" || fail "F12: no word of $saved on standard error"
+echo "F12: $saved, the native frame byte for byte"
+
+# Alt+Enter: the window covers the screen and shows the picture scaled by the largest whole factor,
+# centred on black; Alt+Enter again and F11 toggle the same view.
+read -r screenWidth screenHeight < <(xdotool getdisplaygeometry)
+scale=$(( screenWidth / 640 < screenHeight / 480 ? screenWidth / 640 : screenHeight / 480 ))
+[ "$scale" -ge 2 ] || fail "the screen of $screenWidth x $screenHeight is too small to tell a scaled view"
+width=$(( 640 * scale ))
+height=$(( 480 * scale ))
+left=$(( (screenWidth - width) / 2 ))
+top=$(( (screenHeight - height) / 2 ))
+convert "$shots/title-native.png" -sample "${width}x${height}" "$shots/title-scaled.png"
+placeIs() {
+  local place
+  place=$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
+  [ "$place" = "$1" ] || fail "$2: the window is at $place, expected $1"
+}
+altEnter() {
+  xdotool keydown alt
+  press Return
+  xdotool keyup alt
+}
+altEnter
+sleep 0.5
+placeIs "X=0 Y=0 WIDTH=$screenWidth HEIGHT=$screenHeight " "Alt+Enter"
+import -window root "$shots/fullscreen.png" || fail "cannot take a screenshot"
+convert "$shots/fullscreen.png" -crop "${width}x${height}+${left}+${top}" +repage "$shots/fullscreen-picture.png"
+[ "$(differing "$shots/fullscreen-picture.png" "$shots/title-scaled.png")" = 0 ] ||
+  fail "Alt+Enter: the picture is not the title page scaled $scale times at ($left, $top) ($shots/fullscreen.png)"
+around=$(convert "$shots/fullscreen.png" -fill black \
+  -draw "rectangle $left,$top $(( left + width - 1 )),$(( top + height - 1 ))" -format '%[max]' info:)
+[ "$around" = 0 ] || fail "Alt+Enter: the screen around the picture is not black ($shots/fullscreen.png)"
+echo "Alt+Enter: the title page $scale times its size at ($left, $top), on black"
+altEnter
+sleep 0.5
+placeIs "X=80 Y=60 WIDTH=640 HEIGHT=480 " "Alt+Enter again"
+press F11
+sleep 0.5
+placeIs "X=0 Y=0 WIDTH=$screenWidth HEIGHT=$screenHeight " "F11"
+press F11
+sleep 0.5
+placeIs "X=80 Y=60 WIDTH=640 HEIGHT=480 " "F11 again"
+shot windowed
+[ "$(differing "$shots/windowed.png" "$shots/title-native.png")" = 0 ] ||
+  fail "after Alt+Enter, F11 and F12 the window no longer shows the title page ($shots/windowed.png)"
+echo "Alt+Enter and F11: the view and back, and the title page never saw those keys"
+
 press space
 sleep 3
 expectRunning "in the landscape"
