@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The 32-bit Windows programs under Wine, from a fresh clone: installs what is missing (mingw-w64,
 # 32-bit Wine through i386 multiarch, Xvfb, xdotool, ImageMagick), cross-builds and packs them, then
-#  - vortane-headless.exe replays every key script of tests/scripts and gives the golden traces of
-#    tests/golden byte for byte: the Windows compiler computes the same frames;
+#  - vortane-headless.exe names the version set in CMakeLists.txt, replays every key script of
+#    tests/scripts and gives the golden traces of tests/golden byte for byte: the Windows compiler
+#    computes the same frames;
 #  - vortane.exe, unpacked from the zip, runs in a window under Xvfb: see window.sh.
 # Exits non-zero on the first failure; the screenshots stay in build-win32/wine-shots.
 set -euo pipefail
@@ -33,7 +34,11 @@ fail() {
   exit 1
 }
 
-echo "== vortane-headless.exe under Wine: the golden traces"
+echo "== vortane-headless.exe under Wine: the version and the golden traces"
+version=$(sed -n 's/^project(vortane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+said=$(wine build-win32/vortane-headless.exe --version) || fail "vortane-headless.exe --version ended with status $?"
+[ "$said" = "vortane-headless $version" ] || fail "vortane-headless.exe --version says \"$said\", not $version"
+echo "$said"
 for golden in tests/golden/*.trace; do
   name=$(basename "$golden" .trace)
   frames=$(sed -n 's/^# hash-frames: *//p' "tests/scripts/$name.keys" | head -n 1)
