@@ -46,9 +46,10 @@ void tap(std::vector<ScriptEvent>& events, uint32_t frame, const char* key) {
 
 namespace {
 
-int spawnAndWait(const std::vector<std::string>& arguments, const std::string& errorPath) {
+int spawnAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& errorPath) {
     std::vector<std::string> args = arguments;
-    args.insert(args.begin(), VORTANE_HEADLESS);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -68,9 +69,13 @@ int spawnAndWait(const std::vector<std::string>& arguments, const std::string& e
 }  // namespace
 
 HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments) {
+    return runProgramRaw(VORTANE_HEADLESS, arguments);
+}
+
+HeadlessRun runProgramRaw(const std::string& program, const std::vector<std::string>& arguments) {
     HeadlessRun run;
     const std::string errorPath = temporaryPath("stderr.txt");
-    run.status = spawnAndWait(arguments, errorPath);
+    run.status = spawnAndWait(program, arguments, errorPath);
     run.errors = readFile(errorPath);
     return run;
 }
