@@ -65,7 +65,9 @@ void enterDataFolder(const char* program, const char* argv0) {
     if (!chosen.empty()) {
         std::error_code ec;
         fs::current_path(chosen, ec);
-        if (ec) std::fprintf(stderr, "%s: cannot work in %s: %s\n", program, chosen.c_str(), ec.message().c_str());
+        if (ec)
+            std::fprintf(stderr, "%s: cannot work in %s: %s\n", program, chosen.c_str(),
+                         ec.message().c_str());
         return;
     }
     std::string places;

@@ -38,8 +38,8 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgb, int size
     bool ok = info != nullptr;
     if (ok && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(size), png_uint_32(size), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, png_uint_32(size), png_uint_32(size), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < size; ++y) png_write_row(png, rgb.data() + size_t(y) * size_t(size) * 3);
         png_write_end(png, nullptr);
@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
         return fail(std::string(argv[1]) + " is not a frame dump");
     const int left = std::atoi(argv[2]), top = std::atoi(argv[3]), side = std::atoi(argv[4]);
     const int size = std::atoi(argv[5]);
-    if (left < 0 || top < 0 || side < 1 || left + side > Width || top + side > Height || size < 1 || size > side)
+    if (left < 0 || top < 0 || side < 1 || left + side > Width || top + side > Height || size < 1 ||
+        size > side)
         return fail("the square lies outside the frame, or the icon is larger than the square");
 
     // Output pixel (x, y) covers the source span [x * side / size, (x + 1) * side / size) in each
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
             for (int c = 0; c < 3; ++c) {
                 int64_t sum = 0, weights = 0;
                 for (int sy = y * side / size; sy * size < (y + 1) * side; ++sy) {
-                    const int64_t wy = std::min((sy + 1) * size, (y + 1) * side) - std::max(sy * size, y * side);
+                    const int64_t wy =
+                        std::min((sy + 1) * size, (y + 1) * side) - std::max(sy * size, y * side);
                     for (int sx = x * side / size; sx * size < (x + 1) * side; ++sx) {
                         const int64_t wx =
                             std::min((sx + 1) * size, (x + 1) * side) - std::max(sx * size, x * side);
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
                         weights += wx * wy;
                     }
                 }
-                rgb[(size_t(y) * size_t(size) + size_t(x)) * 3 + size_t(c)] = uint8_t((sum + weights / 2) / weights);
+                rgb[(size_t(y) * size_t(size) + size_t(x)) * 3 + size_t(c)] =
+                    uint8_t((sum + weights / 2) / weights);
             }
     if (!writePng(argv[6], rgb, size)) return fail(std::string("cannot write ") + argv[6]);
     return 0;

@@ -33,7 +33,8 @@ TEST_P(DataFolderRun, ReadsTheFilesOfTheFirstFolderThatHoldsThem) {
     if (!holder.empty())
         for (const char* name : {"0.htm", "1.bmp", "2.bmp", "4.bmp"})
             fs::copy_file(fs::path(VORTANE_SOURCE_DIR "/assets") / name, places.at(holder) / name);
-    const std::vector<std::string> arguments = {"--frames", "200", "--trace", "run.trace", "--hash-frames", "200"};
+    const std::vector<std::string> arguments = {"--frames",  "200",           "--trace",
+                                                "run.trace", "--hash-frames", "200"};
     setenv("VORTANE_DATA_DIR", installed.path().c_str(), 1);
     const HeadlessRun run = runProgramRaw(program.string(), arguments);
     unsetenv("VORTANE_DATA_DIR");

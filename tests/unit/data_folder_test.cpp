@@ -1,12 +1,13 @@
 // The data folder lookup: the first of the working folder, the program's own folder and the
 // installed folder that holds 0.htm, and nothing when none does.
+#include "apps/data_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "apps/data_folder.h"
 #include "tests/support/test_support.h"
 
 namespace {
