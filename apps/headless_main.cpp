@@ -14,6 +14,7 @@
 #include <io.h>
 #endif
 
+#include "apps/data_folder.h"
 #include "apps/program_entry.h"
 #include "presentation/presentation.h"
 #include "shell/headless/session.h"
@@ -27,7 +28,10 @@ const char* const HelpText =
     "frame) until it ends or until --frames.\n"
     "\n"
     "  -C DIR          work in DIR (where 0.htm and the pictures are) before anything else;\n"
-    "                  the other options' files are then relative to DIR\n"
+    "                  the other options' files are then relative to DIR. Without -C: the\n"
+    "                  working folder if it holds 0.htm, else the program's own folder if it\n"
+    "                  does, else the installed data folder ($VORTANE_DATA_DIR overrides it);\n"
+    "                  the other options' files are then relative to the working folder\n"
     "  --keys FILE     key script: one event a line, 'FRAME down|up KEY', '#' starts a comment;\n"
     "                  keys: Esc Space Left Up Right Down A D Q S W Z; the events of frame N\n"
     "                  arrive in the key pump of frame N\n"
@@ -241,7 +245,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(o.out, ec);
         if (ec) usageError("cannot make the folder " + headless::shownPath(o.out) + ": " + ec.message());
-        s.dumpDir = o.out;
+        s.dumpDir = std::filesystem::absolute(o.out).string();  // the data folder lookup may move the working folder
     }
     if (!o.keys.empty()) {
         input::KeyScriptError error;
@@ -282,5 +286,7 @@ int main(int argc, char** argv) {
     s.realTime = o.realTime;
     s.progress = isatty(2) != 0;
     s.pageProbe = shownPage;
+    // Last, so that without -C the files named above are where the run was started.
+    if (o.directory.empty()) enterDataFolder("vortane-headless", argv[0]);
     runPresentation();
 }

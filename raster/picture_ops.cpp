@@ -44,7 +44,10 @@ void loadPicture(uint8_t* dst, int32_t w, int32_t h, char digit) {
     std::FILE* file = std::fopen(name, "rb");
     if (file == nullptr) return;
     uint8_t header[54];
-    if (std::fread(header, 1, sizeof header, file) == sizeof header) std::fread(dst, 1, size, file);
+    if (std::fread(header, 1, sizeof header, file) == sizeof header) {
+        const size_t read = std::fread(dst, 1, size, file);
+        (void)read;  // a short file leaves the rest black: the picture was cleared above
+    }
     std::fclose(file);
 }
 

@@ -46,10 +46,10 @@ void tap(std::vector<ScriptEvent>& events, uint32_t frame, const char* key) {
 
 namespace {
 
-int spawnAndWait(const std::vector<std::string>& arguments, const std::string& errorPath,
-                 const std::string& outputPath) {
+int spawnAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& errorPath, const std::string& outputPath) {
     std::vector<std::string> args = arguments;
-    args.insert(args.begin(), VORTANE_HEADLESS);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -69,10 +69,14 @@ int spawnAndWait(const std::vector<std::string>& arguments, const std::string& e
 }  // namespace
 
 HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments) {
+    return runProgramRaw(VORTANE_HEADLESS, arguments);
+}
+
+HeadlessRun runProgramRaw(const std::string& program, const std::vector<std::string>& arguments) {
     HeadlessRun run;
     const std::string errorPath = temporaryPath("stderr.txt");
     const std::string outputPath = temporaryPath("stdout.txt");
-    run.status = spawnAndWait(arguments, errorPath, outputPath);
+    run.status = spawnAndWait(program, arguments, errorPath, outputPath);
     run.errors = readFile(errorPath);
     run.output = readFile(outputPath);
     return run;

@@ -32,6 +32,8 @@ HeadlessRun runHeadlessIn(const std::string& folder, const std::string& script,
                           const std::vector<std::string>& arguments, bool withHash = false);
 // Runs the program with exactly these arguments (no script, no trace), capturing what it writes.
 HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments);
+// The same for another copy of the program.
+HeadlessRun runProgramRaw(const std::string& program, const std::vector<std::string>& arguments);
 
 // A fresh path for `name` in the process's own temporary folder.
 std::string temporaryPath(const std::string& name);

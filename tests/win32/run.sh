@@ -4,6 +4,7 @@
 #  - vortane-headless.exe names the version set in CMakeLists.txt, replays every key script of
 #    tests/scripts and gives the golden traces of tests/golden byte for byte: the Windows compiler
 #    computes the same frames;
+#  - vortane-headless.exe, started from another folder, reads the files beside it;
 #  - vortane.exe, unpacked from the zip, runs in a window under Xvfb: see window.sh.
 # Exits non-zero on the first failure; the screenshots stay in build-win32/wine-shots.
 set -euo pipefail
@@ -50,6 +51,16 @@ for golden in tests/golden/*.trace; do
   fi
   echo "$name: $(wc -l <"$golden") frames, the same pages and hashes as $golden"
 done
+
+echo "== vortane-headless.exe started from another folder: the files of its own folder"
+mkdir -p "$work/own" "$work/elsewhere"
+cp build-win32/vortane-headless.exe assets/0.htm assets/1.bmp assets/2.bmp assets/4.bmp "$work/own"/
+"$native/vortane-headless" -C assets --frames 200 --trace - --hash-frames 200 >"$work/own-reference.trace"
+(cd "$work/elsewhere" && wine "$work/own/vortane-headless.exe" --frames 200 --trace - --hash-frames 200) \
+  >"$work/own.trace" 2>"$work/own.errors" || fail "vortane-headless.exe from another folder ended with status $?"
+! grep -q "no 0.htm" "$work/own.errors" || fail "vortane-headless.exe did not look in its own folder: $(cat "$work/own.errors")"
+cmp -s "$work/own.trace" "$work/own-reference.trace" || fail "vortane-headless.exe from another folder drew other frames"
+echo "own folder: frame 200 as the native build draws it from assets/"
 
 echo "== vortane.exe under Wine and Xvfb"
 # The title page stands still once its wave-in has settled: frame 200 is a quiet one.
