@@ -245,7 +245,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(o.out, ec);
         if (ec) usageError("cannot make the folder " + headless::shownPath(o.out) + ": " + ec.message());
-        s.dumpDir = std::filesystem::absolute(o.out).string();  // the data folder lookup may move the working folder
+        s.dumpDir =
+            std::filesystem::absolute(o.out).string();  // the data folder lookup may move the working folder
     }
     if (!o.keys.empty()) {
         input::KeyScriptError error;
