@@ -399,7 +399,11 @@ bool platform::pumpEvents(uint32_t frame) {
 void platform::sleepMs(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 
 void platform::closeWindow() {
-    if (recording) std::fclose(recording);
+    // The last frame, so that a replay can be checked to end where the session did.
+    if (recording) {
+        std::fprintf(recording, "# the show ended after frame %u\n", unsigned(shownFrame));
+        std::fclose(recording);
+    }
     recording = nullptr;
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);

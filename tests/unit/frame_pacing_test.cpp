@@ -25,7 +25,8 @@ TEST(FramePacing, DisplayRates) {
     std::vector<double> missedOne = display(60);
     missedOne[5] = 2.0 / 60;  // one refresh missed under load is still vsync
     std::vector<double> irregular;
-    for (int i = 0; i < 12; ++i) irregular.push_back(i % 2 ? 0.004 : 0.029);  // a mean of 60 Hz, but no rhythm
+    for (int i = 0; i < 12; ++i)
+        irregular.push_back(i % 2 ? 0.004 : 0.029);  // a mean of 60 Hz, but no rhythm
     const Case cases[] = {
         {"50 Hz", display(50), false, 1},
         {"59.94 Hz", display(59.94), true, 1},
@@ -38,8 +39,7 @@ TEST(FramePacing, DisplayRates) {
         {"240 Hz", display(240), true, 4},
         {"reports vsync but returns at once", std::vector<double>(12, 0.0002), false, 1},
         {"irregular", irregular, false, 1},
-        {"too few presents to tell", std::vector<double>{1 / 60.0, 1 / 60.0}, false,
-         1},
+        {"too few presents to tell", std::vector<double>{1 / 60.0, 1 / 60.0}, false, 1},
     };
     for (const Case& c : cases) {
         const FramePacing pacing = choosePacing(c.intervals);
