@@ -33,6 +33,28 @@ differing() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1; }
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }  # held a tenth of a second, as a hand does
 cd "$work" || exit 1
 
+# The command line as the shell sees it: status, and the first line of standard output or error.
+while IFS='|' read -r args expectedStatus expectedLine; do
+  # shellcheck disable=SC2086  # the arguments are words
+  "$vortane" $args >out.txt 2>err.txt
+  status=$?
+  line=$(head -1 out.txt err.txt | grep -v '^==> \|^$' | head -1)
+  [ "$status" = "$expectedStatus" ] || fail "vortane $args: status $status, expected $expectedStatus"
+  [ "$line" = "$expectedLine" ] || fail "vortane $args: said \"$line\", expected \"$expectedLine\""
+  [ "$status" = 2 ] && [ "$(wc -l <err.txt)" != 1 ] && fail "vortane $args: more than one line: $(cat err.txt)"
+done <<EOF2
+--version|0|vortane $(sed -n 's/^project(vortane VERSION \([0-9.]*\).*/\1/p' "$assets/../CMakeLists.txt")
+--help|0|usage: vortane [options]
+--scale 2 --frames 10|2|vortane: unknown option "--frames" (see --help)
+--scale x|2|vortane: --scale needs a whole number from 1 to 16, got "x" (see --help)
+--record|2|vortane: --record needs a value (see --help)
+-C no-such-folder|2|vortane: cannot work in "no-such-folder": No such file or directory (see --help)
+EOF2
+for word in -C --scale --window --fullscreen --record --play --version Alt+Enter F11 F12; do
+  "$vortane" --help | grep -q -- "$word" || fail "vortane --help says nothing of $word"
+done
+echo "command line: --version, --help and bad options say one line with the right status"
+
 # No display: one line, status 1, at once.
 start=$(milliseconds)
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$vortane" -C "$assets" 2>nodisplay.txt
