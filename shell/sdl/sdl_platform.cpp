@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "shell/frame_pacing.h"
 #include "shell/headless/image_files.h"
