@@ -7,7 +7,7 @@ set -u
 vortane=$1
 headless=$2
 assets=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/vortane-window-options-XXXXXX")
+work=$(mktemp -d -t vortane-window-options-XXXXXX)
 pid=
 cleanup() {
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
@@ -29,7 +29,9 @@ waitEnd() {
   pid=
 }
 # Pixels that differ between two pictures (any format ImageMagick reads).
-differing() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1; }
+differing() { compare -metric AE "$1" "$2" null: 2>&1; }
+# ImageMagick's convert, beside its compare: a convert earlier in PATH may be another program.
+convert=$(dirname "$(command -v compare)")/convert
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }  # held a tenth of a second, as a hand does
 cd "$work" || exit 1
 
@@ -69,7 +71,7 @@ echo "no display: status 1 after $took ms: $(cat nodisplay.txt)"
 printf '150 down Esc\n151 up Esc\n230 down D\n231 up D\n' >page2.keys
 "$headless" -C "$assets" --keys "$work/page2.keys" --frames 400 --dump 400 --out "$work/expected" >/dev/null ||
   fail "vortane-headless cannot draw page 2"
-/usr/bin/convert expected/000400.png -scale 200% doubled.png
+"$convert" expected/000400.png -scale 200% doubled.png
 "$vortane" -C "$assets" --scale 2 --play "$work/page2.keys" 2>/dev/null &
 pid=$!
 sleep 7
@@ -97,8 +99,8 @@ for size in "1400 1000 2 60 20" "700 500 1 30 10" "1300 1199 2 10 119"; do
   sleep 0.6
   import -window "$id" window.png
   [ "$(identify -format '%wx%h' window.png)" = "${w}x${h}" ] || fail "--window: size $(identify -format '%wx%h' window.png), asked ${w}x${h}"
-  /usr/bin/convert expected/000400.png -scale $((scale * 100))% scaled.png
-  /usr/bin/convert -size "${w}x${h}" xc:black scaled.png -geometry "+$x+$y" -composite expected-window.png
+  "$convert" expected/000400.png -scale $((scale * 100))% scaled.png
+  "$convert" -size "${w}x${h}" xc:black scaled.png -geometry "+$x+$y" -composite expected-window.png
   n=$(differing window.png expected-window.png)
   [ "$n" = 0 ] || fail "--window at ${w}x${h}: $n pixels differ from the frame at scale $scale centred on black"
 done
