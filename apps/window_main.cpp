@@ -1,9 +1,46 @@
-// vortane: the presentation in a desktop window. It takes no arguments and reads 0.htm and the
-// pictures from the data folder (apps/data_folder.h).
+// vortane: the presentation in a desktop window. With no options it is the borderless 640 x 480
+// window at (80, 60) and reads 0.htm and the pictures from the data folder (apps/data_folder.h);
+// the options add a scale, a framed window, fullscreen and key scripts around it.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "apps/data_folder.h"
 #include "apps/program_entry.h"
+#include "shell/window_options.h"
 
-int main(int, char** argv) {
-    enterDataFolder("vortane", argv[0]);
+int main(int argc, char** argv) {
+    const WindowCommandLine line = parseWindowOptions(argc - 1, argv + 1);
+    switch (line.command) {
+        case WindowCommand::Help:
+            std::fputs(WindowHelpText, stdout);
+            return 0;
+        case WindowCommand::Version:
+            std::puts("vortane " VORTANE_VERSION);
+            return 0;
+        case WindowCommand::BadOption:
+            std::fprintf(stderr, "vortane: %s (see --help)\n", line.message.c_str());
+            return 2;
+        case WindowCommand::Run:
+            break;
+    }
+    WindowOptions& o = windowOptions();
+    o = line.options;
+    std::error_code ec;
+    o.startFolder = std::filesystem::current_path(ec).string();
+    if (!o.directory.empty()) {
+        std::filesystem::current_path(o.directory, ec);
+        if (ec) {
+            std::fprintf(stderr, "vortane: cannot work in \"%s\": %s (see --help)\n", o.directory.c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
+    } else {
+        // Key scripts named on the command line stay where they were named, wherever the files are.
+        for (std::string* path : {&o.recordPath, &o.playPath})
+            if (!path->empty()) *path = std::filesystem::absolute(*path, ec).string();
+        enterDataFolder("vortane", argv[0]);
+    }
     runPresentation();
 }

@@ -1,23 +1,49 @@
-// The desktop backend: one borderless SDL2 window showing the frame 1:1, the key events
-// translated to virtual-key codes, pacing, and the fullscreen view of Alt+Enter.
+// The desktop backend: one SDL2 window showing the frame (1:1 by default, or scaled by whole
+// factors), the key events translated to virtual-key codes, pacing, the window's own keys
+// (fullscreen, screenshots) and the key scripts it records and plays.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
 
+#include "shell/frame_pacing.h"
+#include "shell/headless/image_files.h"
 #include "shell/input/character_keys.h"
+#include "shell/input/key_replay.h"
+#include "shell/input/key_script.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
+#include "shell/window_options.h"
 
 namespace {
+
+constexpr int WindowX = 80, WindowY = 60;  // the borderless window's place on the screen
 
 SDL_Window* window;
 SDL_Renderer* renderer;
 SDL_Texture* texture;
 bool fullscreen;
 const uint8_t* lastPicture;
+uint32_t shownFrame;  // the frame number of the picture on screen
+
+// The picture last uploaded, to skip the upload and present of a frame that shows nothing new.
+uint8_t presented[PictureBytes];
+bool presentedValid;
+bool redrawNeeded;  // the window's contents were lost or its size changed: present even if unchanged
+
+[[noreturn]] void cannotOpen(const char* reason) {
+    std::fprintf(
+        stderr, "vortane: cannot open a window (%s); vortane-headless renders the presentation without one\n",
+        reason);
+    SDL_Quit();
+    std::exit(1);
+}
 
 void upload(const uint8_t* picture) {
     // The frame buffer is bottom row first: start at the top row and step backwards.
@@ -25,40 +51,44 @@ void upload(const uint8_t* picture) {
                       -int(PictureRowBytes));
 }
 
-// Pacing. Vsync is trusted only when the presents really come at the display's rate; until that
-// is known, and wherever they do not, frames are held to at most 60 a second.
-constexpr double TimerInterval = 1.0 / 60.0;
+// Pacing: frames are measured with vsync on; choosePacing then keeps vsync (each frame shown for
+// a whole number of refreshes) or switches to the timer schedule of 60 slots a second.
+constexpr double TimerInterval = 1.0 / ShowFrameRate;
 constexpr double CalibrationFloor = 1.0 / 250.0;  // keeps the first frames visible while measuring
 constexpr int CalibrationFrames = 12;
-constexpr double VsyncMinimum = 1.0 / 200.0;  // intervals shorter than this are not vsync
+constexpr double VsyncMinimum = 1.0 / 300.0;  // intervals shorter than this are not vsync
 enum class Pacing { Measuring, Vsync, Timer };
 Pacing pacing = Pacing::Measuring;
+uint32_t refreshesPerFrame = 1;
 uint64_t lastPresent;
+double measuredIntervals[CalibrationFrames];
 int measured;
-double measuredSum;
 int shortIntervals;
 
-// Timer pacing keeps a schedule of one slot per frame, so a late wake-up does not slow the
-// rate down; a frame that falls a whole slot behind starts the schedule afresh.
+// The timer keeps a schedule of one slot per frame, so a late wake-up does not slow the rate down;
+// a frame that falls a whole slot behind starts the schedule afresh.
 uint64_t nextSlot;
+
+uint64_t ticks(double seconds) { return uint64_t(seconds * double(SDL_GetPerformanceFrequency())); }
 
 void waitForSlot(double interval) {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t step = uint64_t(interval * double(frequency));
+    const uint64_t step = ticks(interval);
     uint64_t now = SDL_GetPerformanceCounter();
     if (nextSlot == 0 || now > nextSlot + step) nextSlot = now;
     while (now < nextSlot) {
-        const double left = double(nextSlot - now) / double(frequency);
-        if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));  // sleep most of it, spin the rest
+        // Sleep all but the last tenth of a millisecond (a sleep can overrun that much), spin the rest:
+        // a spin of whole milliseconds would cost a tenth of a core at 60 frames a second.
+        const int64_t left = int64_t((nextSlot - now) * 1000000 / frequency) - 100;
+        if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
         now = SDL_GetPerformanceCounter();
     }
     nextSlot += step;
 }
 
-void pace() {
-    if (pacing == Pacing::Timer) waitForSlot(TimerInterval);
-    if (pacing == Pacing::Measuring) waitForSlot(CalibrationFloor);
-}
+// SDL_RENDERER_SOFTWARE once OpenGL has turned out to be drawn in software (Mesa's llvmpipe, as
+// under Xvfb): SDL's own software renderer then costs a third of the processor time.
+Uint32 rendererKind;
 
 // A renderer throttle that is not the display's refresh would fight the timer: switch it off.
 // Not every renderer can turn vsync off in place, so the renderer is made anew without it.
@@ -66,29 +96,32 @@ bool makeRenderer(Uint32 flags) {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     texture = nullptr;
-    renderer = SDL_CreateRenderer(window, -1, flags);
+    renderer = SDL_CreateRenderer(window, -1, flags | rendererKind);
     if (renderer)
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
                                     PictureWidth, PictureHeight);
+    presentedValid = false;
     return texture != nullptr;
+}
+
+// True when the renderer is OpenGL drawn by the processor. Its context is current once it is made.
+bool openGlInSoftware() {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
 }
 
 void useTimer() {
     pacing = Pacing::Timer;
+    refreshesPerFrame = 1;
     nextSlot = 0;
     if (makeRenderer(0) && lastPicture) upload(lastPicture);
-}
-
-// Vsync is real when presents come at the refresh rate the display reports. A display that reports
-// none (a virtual one) gets the timer: its renderer's own throttle is no refresh to trust.
-bool vsyncPaces(double meanInterval) {
-    SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0)
-        return false;
-    const double refreshInterval = 1.0 / mode.refresh_rate;
-    return meanInterval >= VsyncMinimum && meanInterval > refreshInterval * 0.85 &&
-           meanInterval < refreshInterval * 1.15;
 }
 
 void notePresent() {
@@ -96,16 +129,46 @@ void notePresent() {
     if (lastPresent != 0) {
         const double interval = double(now - lastPresent) / double(SDL_GetPerformanceFrequency());
         if (pacing == Pacing::Measuring) {
-            measuredSum += interval;
-            if (++measured == CalibrationFrames)
-                vsyncPaces(measuredSum / measured) ? void(pacing = Pacing::Vsync) : useTimer();
+            measuredIntervals[measured++] = interval;
+            if (measured == CalibrationFrames) {
+                const FramePacing choice = choosePacing(measuredIntervals);
+                if (choice.vsync) {
+                    pacing = Pacing::Vsync;
+                    refreshesPerFrame = choice.refreshesPerFrame;
+
+                } else {
+                    useTimer();
+                }
+            }
         } else if (pacing == Pacing::Vsync) {
             // Vsync can stop pacing (a hidden window, a changed display): fall back to the timer.
-            shortIntervals = interval < VsyncMinimum ? shortIntervals + 1 : 0;
+            shortIntervals = interval < VsyncMinimum * refreshesPerFrame ? shortIntervals + 1 : 0;
             if (shortIntervals >= 30) useTimer();
         }
     }
     lastPresent = now;
+    // A frame skipped after this one waits for the slot one frame on.
+    if (pacing == Pacing::Vsync) nextSlot = now + ticks(TimerInterval);
+}
+
+// Where the picture goes in an output of width x height: the largest whole scale that fits,
+// centred; an output smaller than the picture gets the largest fit that keeps its shape.
+SDL_Rect pictureRect(int width, int height) {
+    int scale = width / PictureWidth < height / PictureHeight ? width / PictureWidth : height / PictureHeight;
+    SDL_Rect target{0, 0, PictureWidth, PictureHeight};
+    if (scale >= 1) {
+        target.w = PictureWidth * scale;
+        target.h = PictureHeight * scale;
+    } else if (width * PictureHeight < height * PictureWidth) {
+        target.w = width;
+        target.h = width * PictureHeight / PictureWidth;
+    } else {
+        target.w = height * PictureWidth / PictureHeight;
+        target.h = height;
+    }
+    target.x = (width - target.w) / 2;
+    target.y = (height - target.h) / 2;
+    return target;
 }
 
 void render() {
@@ -113,26 +176,21 @@ void render() {
     SDL_RenderClear(renderer);
     int width = PictureWidth, height = PictureHeight;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    SDL_Rect target{0, 0, PictureWidth, PictureHeight};
-    if (fullscreen) {
-        // The largest whole scale that fits, centred on black.
-        int scale =
-            width / PictureWidth < height / PictureHeight ? width / PictureWidth : height / PictureHeight;
-        if (scale < 1) scale = 1;
-        target.w = PictureWidth * scale;
-        target.h = PictureHeight * scale;
-        target.x = (width - target.w) / 2;
-        target.y = (height - target.h) / 2;
-    }
+    const SDL_Rect target = pictureRect(width, height);
     if (lastPicture) SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
 }
+
+// The window's size and place outside the fullscreen view, to come back to.
+int windowedX = WindowX, windowedY = WindowY, windowedWidth = PictureWidth, windowedHeight = PictureHeight;
 
 void toggleFullscreen() {
     fullscreen = !fullscreen;
     // The geometry is set by hand as well, since without a window manager the fullscreen request
     // alone changes nothing on screen.
     if (fullscreen) {
+        SDL_GetWindowPosition(window, &windowedX, &windowedY);
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
         SDL_Rect bounds;
         const int display = SDL_GetWindowDisplayIndex(window);
         if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
@@ -142,10 +200,65 @@ void toggleFullscreen() {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowSize(window, PictureWidth, PictureHeight);
-        SDL_SetWindowPosition(window, 80, 60);
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        SDL_SetWindowPosition(window, windowedX, windowedY);
     }
+    redrawNeeded = true;
     if (lastPicture) render();
+}
+
+// F12 (and Print Screen): the frame on screen as a PNG in the folder the program was started in.
+void saveScreenshot() {
+    if (!lastPicture) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "vortane-%06u.png", unsigned(shownFrame));
+    const std::string& folder = windowOptions().startFolder;
+    const std::string path = folder.empty() ? std::string(name) : folder + "/" + name;
+    if (headless::writePng(path, lastPicture))
+        std::fprintf(stderr, "vortane: frame %u saved as %s\n", unsigned(shownFrame), path.c_str());
+    else
+        std::fprintf(stderr, "vortane: cannot save frame %u as %s\n", unsigned(shownFrame), path.c_str());
+}
+
+// Key scripts: the one being recorded, and the one being played.
+std::FILE* recording;
+input::KeyReplay playing;
+bool playOn;
+uint32_t pumpFrame;
+
+// Every key event that reaches the key table goes through here, so the recording holds exactly
+// what the presentation saw, at the frame whose pump delivered it.
+void deliverKey(uint32_t virtualKey, bool down) {
+    keyEvent(virtualKey, down);
+    if (!recording) return;
+    const std::string line = input::formatKeyEvent(input::KeyEvent{pumpFrame, virtualKey, down, 0});
+    if (line.empty()) return;
+    std::fputs(line.c_str(), recording);
+    std::fputc('\n', recording);
+    std::fflush(recording);
+}
+
+void openKeyScripts() {
+    const WindowOptions& o = windowOptions();
+    if (!o.playPath.empty()) {
+        input::KeyScriptError error;
+        if (!input::loadKeyScript(o.playPath, playing.events, error)) {
+            std::fprintf(stderr, "vortane: %s:%u: %s\n", o.playPath.c_str(), unsigned(error.line),
+                         error.message.c_str());
+            std::exit(2);
+        }
+        playOn = true;
+    }
+    if (!o.recordPath.empty()) {
+        recording = std::fopen(o.recordPath.c_str(), "wb");
+        if (!recording) {
+            std::fprintf(stderr, "vortane: cannot write the key script \"%s\"\n", o.recordPath.c_str());
+            std::exit(1);
+        }
+        std::fputs("# vortane " VORTANE_VERSION " key events; play with vortane-headless --keys FILE\n",
+                   recording);
+        std::fflush(recording);
+    }
 }
 
 uint32_t virtualKeyOf(SDL_Keycode key) {
@@ -169,41 +282,90 @@ uint32_t virtualKeyOf(SDL_Keycode key) {
     return key >= 0 && key < 0x80 ? input::characterKey(uint32_t(key)) : 0;
 }
 
+// The window's own keys act on a key-down (not its repeats) and are never seen by the presentation.
+bool windowKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool toggle = sym == SDLK_F11 || (sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT));
+    const bool screenshot = sym == SDLK_F12 || sym == SDLK_PRINTSCREEN;
+    if (!toggle && !screenshot) return false;
+    if (key.type == SDL_KEYDOWN && !key.repeat) toggle ? toggleFullscreen() : saveScreenshot();
+    return true;
+}
+
+// No usable display: SDL would fall back to a window nobody sees.
+bool displayMissing() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return false;  // the user chose the driver
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    return (!x11 || !*x11) && (!wayland || !*wayland);
+}
+
+[[noreturn]] void noDisplay() {
+    std::fputs(
+        "vortane: no display to open a window on; vortane-headless renders the presentation without one\n",
+        stderr);
+    SDL_Quit();
+    std::exit(1);
+}
+
 }  // namespace
 
 void platform::openWindow() {
+    const WindowOptions& o = windowOptions();
+    if (displayMissing()) noDisplay();
+    openKeyScripts();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour when scaled
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(
-            stderr,
-            "vortane: cannot open a window (%s); vortane-headless renders the presentation without one\n",
-            SDL_GetError());
-        std::exit(1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) cannotOpen(SDL_GetError());
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+            noDisplay();
     }
-    window =
-        SDL_CreateWindow("", 80, 60, PictureWidth, PictureHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    const int width = PictureWidth * int(o.scale), height = PictureHeight * int(o.scale);
+    if (o.framedWindow)
+        window = SDL_CreateWindow("Vortane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    else
+        window = SDL_CreateWindow("Vortane", WindowX, WindowY, width, height,
+                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    if (window) SDL_SetWindowMinimumSize(window, PictureWidth / 8, PictureHeight / 8);
     if (window && !makeRenderer(SDL_RENDERER_PRESENTVSYNC)) makeRenderer(0);
-    if (!texture) {
-        std::fprintf(
-            stderr,
-            "vortane: cannot open a window (%s); vortane-headless renders the presentation without one\n",
-            SDL_GetError());
-        SDL_Quit();
-        std::exit(1);
+    if (openGlInSoftware()) {
+        // The window's pixels go straight to the display, not through another OpenGL context.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        rendererKind = SDL_RENDERER_SOFTWARE;
+        if (!makeRenderer(SDL_RENDERER_PRESENTVSYNC)) makeRenderer(0);
     }
+    if (!texture) cannotOpen(SDL_GetError());
     SDL_DisableScreenSaver();
+    if (o.fullscreen) toggleFullscreen();
 }
 
-void platform::showPicture(const uint8_t* picture, uint32_t) {
+void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     lastPicture = picture;
+    shownFrame = frame;
+    // A picture like the one on screen costs no upload and no present; the schedule still holds.
+    if (presentedValid && !redrawNeeded && pacing != Pacing::Measuring &&
+        std::memcmp(presented, picture, PictureBytes) == 0) {
+        waitForSlot(TimerInterval);
+        return;
+    }
     upload(picture);
-    pace();
-    render();
+    std::memcpy(presented, picture, PictureBytes);
+    presentedValid = true;
+    redrawNeeded = false;
+    if (pacing == Pacing::Timer) waitForSlot(TimerInterval);
+    if (pacing == Pacing::Measuring) waitForSlot(CalibrationFloor);
+    for (uint32_t i = 0; i < refreshesPerFrame; ++i) render();
     notePresent();
 }
 
-bool platform::pumpEvents(uint32_t) {
+bool platform::pumpEvents(uint32_t frame) {
+    pumpFrame = frame;
+    // The keyboard is ignored while a script plays; from its last event on, the keyboard has it.
+    const bool scriptPlays = playOn && playing.next < playing.events.size();
+    if (playOn) input::replayKeys(playing, frame, deliverKey);
     bool close = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -213,17 +375,17 @@ bool platform::pumpEvents(uint32_t) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                const bool down = e.type == SDL_KEYDOWN;
-                if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-                    if (down && !e.key.repeat) toggleFullscreen();
-                    break;  // the view's own key, never seen by the presentation
-                }
+                if (windowKey(e.key) || scriptPlays) break;
                 const uint32_t vk = virtualKeyOf(e.key.keysym.sym);
-                if (vk != 0) keyEvent(vk, down);
+                if (vk != 0) deliverKey(vk, e.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED && paintSource) render();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    redrawNeeded = true;
+                    if (paintSource) render();
+                }
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close = true;
                 break;
             default:
@@ -236,6 +398,12 @@ bool platform::pumpEvents(uint32_t) {
 void platform::sleepMs(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 
 void platform::closeWindow() {
+    // The last frame, so that a replay can be checked to end where the session did.
+    if (recording) {
+        std::fprintf(recording, "# the show ended after frame %u\n", unsigned(shownFrame));
+        std::fclose(recording);
+    }
+    recording = nullptr;
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);

@@ -154,25 +154,28 @@ TEST_F(WindowBackend, DeliversAutoRepeatKeyDowns) {
     EXPECT_GE(downs, 4) << "one key-down and then the keyboard's repeats";
 }
 
-TEST_F(WindowBackend, AltEnterShowsAScaledFullscreenViewWithoutTouchingTheKeys) {
+TEST_F(WindowBackend, AltEnterAndF11ShowAScaledFullscreenViewWithoutTouchingTheKeys) {
     const std::vector<uint8_t> picture = testPattern();
-    pumpAWhile(picture.data());
-    InputWord = 0;
-    xdotool("key alt+Return");
-    pumpAWhile(picture.data(), 20);
-    EXPECT_EQ(InputWord, 0u);
-    // The test screen is 1280 x 1024: a whole scale of 2, centred, 32 black rows above and below.
-    const std::vector<uint8_t> grab = grabScreen(0, 32, 1280, 960);
-    ASSERT_FALSE(grab.empty());
-    EXPECT_EQ(differingPixels(grab, picture, 2), 0u);
-    const std::vector<uint8_t> top = grabScreen(0, 0, 1280, 32);
-    ASSERT_FALSE(top.empty());
-    EXPECT_EQ(std::count(top.begin(), top.end(), 0), long(top.size()));
-    xdotool("key alt+Return");
-    pumpAWhile(picture.data(), 20);
-    const std::vector<uint8_t> back = grabScreen(80, 60, PictureWidth, PictureHeight);
-    ASSERT_FALSE(back.empty());
-    EXPECT_EQ(differingPixels(back, picture, 1), 0u);
+    for (const char* key : {"alt+Return", "F11"}) {
+        pumpAWhile(picture.data());
+        InputWord = 0;
+        xdotool(std::string("key ") + key);
+        pumpAWhile(picture.data(), 20);
+        EXPECT_EQ(InputWord, 0u) << key;
+        // The test screen is 1280 x 1024: a whole scale of 2, centred, 32 black rows above and below.
+        const std::vector<uint8_t> grab = grabScreen(0, 32, 1280, 960);
+        ASSERT_FALSE(grab.empty());
+        EXPECT_EQ(differingPixels(grab, picture, 2), 0u) << key;
+        const std::vector<uint8_t> top = grabScreen(0, 0, 1280, 32);
+        ASSERT_FALSE(top.empty());
+        EXPECT_EQ(std::count(top.begin(), top.end(), 0), long(top.size())) << key;
+        xdotool(std::string("key ") + key);
+        pumpAWhile(picture.data(), 20);
+        EXPECT_EQ(InputWord, 0u) << key;
+        const std::vector<uint8_t> back = grabScreen(80, 60, PictureWidth, PictureHeight);
+        ASSERT_FALSE(back.empty());
+        EXPECT_EQ(differingPixels(back, picture, 1), 0u) << key;
+    }
 }
 
 TEST_F(WindowBackend, SigtermIsARequestToClose) {

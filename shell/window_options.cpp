@@ -1,0 +1,112 @@
+// The window program's command line: its options, their checks and the help text.
+#include "shell/window_options.h"
+
+WindowOptions& windowOptions() {
+    static WindowOptions options;
+    return options;
+}
+
+const char* const WindowHelpText =
+    "usage: vortane [options]\n"
+    "Shows the presentation in a desktop window. It reads 0.htm and the pictures from\n"
+    "the folder -C names, else the first of the working folder, the program's own folder\n"
+    "and the installed data folder that holds 0.htm. With no options: a borderless\n"
+    "640 x 480 window at (80, 60).\n"
+    "\n"
+    "  -C DIR          work in DIR (where 0.htm and the pictures are) before anything else;\n"
+    "                  the files of --record and --play are then relative to DIR\n"
+    "  --scale N       a window of N x 640 by N x 480 (N a whole number from 1 to 16), each\n"
+    "                  pixel an N x N square; with --window, the window's first size\n"
+    "  --window        an ordinary window with the system's frame, resizable; the picture is\n"
+    "                  scaled by the largest whole factor that fits and centred on black\n"
+    "  --fullscreen    start in the fullscreen view\n"
+    "  --record FILE   write every key event of the session to FILE as a key script, which\n"
+    "                  vortane-headless --keys FILE plays back frame for frame\n"
+    "  --play FILE     play the key script FILE in the window; the keyboard is ignored until\n"
+    "                  its last event\n"
+    "  --version       the program's name and version\n"
+    "  --help          this text\n"
+    "\n"
+    "Keys of the window (never seen by the presentation):\n"
+    "  Alt+Enter, F11  the fullscreen view on and off\n"
+    "  F12, Print      save the frame on screen as vortane-NNNNNN.png (NNNNNN the frame number,\n"
+    "                  as vortane-headless counts them) in the folder vortane was started in\n"
+    "Keys of the presentation: D A (S W) next and previous page, Esc the index page and, there,\n"
+    "the end; arrows, Space and Z on the landscape; arrows and Space on the figure page.\n"
+    "\n"
+    "Exit status: 0 when the presentation ends or the window is closed, 1 with no display or\n"
+    "when a file cannot be used, 2 for bad options.\n";
+
+namespace {
+
+constexpr uint32_t MaximumScale = 16;
+
+// A whole number from 1 to MaximumScale, digits only.
+bool parseScale(const std::string& text, uint32_t& scale) {
+    if (text.empty() || text.size() > 2) return false;
+    scale = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        scale = scale * 10 + uint32_t(c - '0');
+    }
+    return scale >= 1 && scale <= MaximumScale;
+}
+
+}  // namespace
+
+WindowCommandLine parseWindowOptions(int argc, const char* const* argv) {
+    WindowCommandLine line;
+    WindowOptions& o = line.options;
+    auto bad = [&](const std::string& message) {
+        line.command = WindowCommand::BadOption;
+        line.message = message;
+        return line;
+    };
+    for (int i = 0; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool hasValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasValue = true;
+            }
+        }
+        const bool takesValue = arg == "-C" || arg == "--scale" || arg == "--record" || arg == "--play";
+        if (takesValue && !hasValue) {
+            if (i + 1 >= argc) return bad(arg + " needs a value");
+            value = argv[++i];
+        } else if (!takesValue && hasValue) {
+            if (arg == "--help" || arg == "--version" || arg == "--window" || arg == "--fullscreen")
+                return bad(arg + " takes no value");
+        }
+        if (arg == "--help" || arg == "-h") {
+            line.command = WindowCommand::Help;
+            return line;
+        } else if (arg == "--version") {
+            line.command = WindowCommand::Version;
+            return line;
+        } else if (arg == "-C") {
+            if (value.empty()) return bad("-C needs a folder");
+            o.directory = value;
+        } else if (arg == "--scale") {
+            if (!parseScale(value, o.scale))
+                return bad("--scale needs a whole number from 1 to 16, got \"" + value + "\"");
+        } else if (arg == "--window") {
+            o.framedWindow = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--record") {
+            if (value.empty()) return bad("--record needs a file name");
+            o.recordPath = value;
+        } else if (arg == "--play") {
+            if (value.empty()) return bad("--play needs a file name");
+            o.playPath = value;
+        } else {
+            return bad("unknown option \"" + arg + "\"");
+        }
+    }
+    return line;
+}

@@ -1,0 +1,33 @@
+// What the desktop window program was asked for on its command line: the view, the scale, and the
+// key scripts to record or play. The window program fills windowOptions() before the program entry
+// runs; a window backend reads it in openWindow.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct WindowOptions {
+    uint32_t scale = 1;         // --scale: window of scale x 640 by scale x 480, nearest neighbour
+    bool framedWindow = false;  // --window: the system's frame, resizable, picture scaled to fit
+    bool fullscreen = false;    // --fullscreen: start in the fullscreen view
+    std::string directory;      // -C: the folder to work in
+    std::string recordPath;     // --record: every key event of the session as a key script
+    std::string playPath;       // --play: a key script played instead of the keyboard
+    std::string startFolder;    // the folder the program was started in, where screenshots go
+};
+
+WindowOptions& windowOptions();
+
+// What the command line asks the program to do.
+enum class WindowCommand { Run, Help, Version, BadOption };
+
+struct WindowCommandLine {
+    WindowCommand command = WindowCommand::Run;
+    WindowOptions options;
+    std::string message;  // for BadOption: one line naming the option, without the program's name
+};
+
+// Reads the arguments after the program name. Never touches the file system.
+WindowCommandLine parseWindowOptions(int argc, const char* const* argv);
+
+// The text of --help.
+extern const char* const WindowHelpText;
