@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# vortane.exe in its window under Wine, on an X server of at least 1280 x 960: the window, titled
-# "Vortane", is exactly 640 x 480 at (80, 60), the title page matches the native frame of the quiet
-# title page; F12 saves that frame as the exact BMP; Alt+Enter shows it scaled by a whole factor,
-# centred on black, and back, as F11 does, and none of those keys leaves the title page. A key leads
-# to the landscape, Esc to the index page, and Esc there ends the program with status 0 after its
-# dissolve; Alt+F4 ends it with status 0 too. The screen saver is off while it runs and on after it,
-# even when it was off before.
+# vortane.exe in its window under Wine, on an X server of at least 1280 x 960: started from another
+# folder, the window, titled "Vortane", is exactly 640 x 480 at (80, 60), the title page matches the
+# native frame of the quiet title page; F12 saves that frame as the exact BMP; Alt+Enter shows it
+# scaled by a whole factor, centred on black, and back, as F11 does, and none of those keys leaves
+# the title page. A key leads to the landscape, Esc to the index page, and Esc there ends the program
+# with status 0 after its dissolve; Alt+F4 ends it with status 0 too. The screen saver is off while
+# it runs and on after it, even when it was off before.
 # Arguments: the unpacked program folder, the native frame of the quiet title page (BMP), a folder
 # for the screenshots, and the saver-state.exe probe. WINEPREFIX must name a prepared prefix.
 set -u
@@ -72,11 +72,14 @@ saverIs() {
   [ "$state" = "$1" ] || fail "${3:-}: the screen saver is ${state:-unknown}, expected $1"
 }
 
-cd "$folder" || fail "no folder $folder"
 convert "$reference" "$shots/title-native.png" || fail "cannot read $reference"
 saverIs on "" "before the first run"
 
-wine vortane.exe 2>"$shots/stderr.txt" &
+# Started from another folder, it reads the files beside it; F12 saves where it was started.
+elsewhere=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null; rm -rf "$elsewhere"' EXIT
+cd "$elsewhere" || fail "no folder $elsewhere"
+wine "$folder/vortane.exe" 2>"$shots/stderr.txt" &
 pid=$!
 # The 976 ms pause, Wine's start and the 128-frame wave-in: poll until the title page is quiet.
 started=$(milliseconds)
@@ -90,7 +93,7 @@ done
 above "$(mean "$shots/title.png")" 0.05 || fail "the window shows black, not the title page ($shots/title.png)"
 [ -n "$matched" ] || fail "the title page differs from the native frame in $(differing "$shots/title.png" \
   "$shots/title-native.png") pixels ($shots/title.png, $shots/title-native.png)"
-echo "title page: the window matches the native frame pixel for pixel"
+echo "title page, started from another folder: the window matches the native frame pixel for pixel"
 geometry=$(for w in $(xdotool search --onlyvisible --classname vortane.exe); do
   xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '
 done)
@@ -191,6 +194,7 @@ echo "Esc on the index page: status 0 after $took ms; the screen saver held off 
 # A close from outside (Alt+F4 asks the window to close) ends it as Esc on the index page does,
 # and the screen saver is switched on even though it was off before the start.
 saverIs off off "switching the screen saver off"
+cd "$folder" || fail "no folder $folder"
 wine vortane.exe &
 pid=$!
 sleep 4
