@@ -5,7 +5,8 @@
 #    tests/scripts and gives the golden traces of tests/golden byte for byte: the Windows compiler
 #    computes the same frames;
 #  - vortane-headless.exe, started from another folder, reads the files beside it;
-#  - vortane.exe, unpacked from the zip, runs in a window under Xvfb: see window.sh.
+#  - vortane.exe, unpacked from the zip, runs in a window under Xvfb: see window.sh, and honours
+#    its options: see options.sh.
 # Exits non-zero on the first failure; the screenshots stay in build-win32/wine-shots.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -76,6 +77,9 @@ mkdir -p "$shots"
 xvfb-run -a -s "-screen 0 1400x1050x24" \
   tests/win32/window.sh "$work/unpacked/vortane" "$work/reference/000200.bmp" "$PWD/$shots" \
   "$PWD/build-win32/saver-state.exe"
+xvfb-run -a -s "-screen 0 1400x1050x24" \
+  tests/win32/options.sh "$work/unpacked/vortane" "$PWD/$native/vortane-headless" "$PWD/assets" \
+  "$work/reference/000200.bmp" "$PWD/$shots"
 
 now=$(date +%s)
 echo "== Windows tests passed in $(( now - installed )) s ($(( now - started )) s with the package check)"
