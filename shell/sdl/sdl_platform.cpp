@@ -16,6 +16,7 @@
 #include "shell/input/character_keys.h"
 #include "shell/key_session.h"
 #include "shell/keys.h"
+#include "shell/picture_fit.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 #include "shell/window_options.h"
@@ -150,32 +151,13 @@ void notePresent() {
     if (pacing == Pacing::Vsync) nextSlot = now + ticks(TimerInterval);
 }
 
-// Where the picture goes in an output of width x height: the largest whole scale that fits,
-// centred; an output smaller than the picture gets the largest fit that keeps its shape.
-SDL_Rect pictureRect(int width, int height) {
-    int scale = width / PictureWidth < height / PictureHeight ? width / PictureWidth : height / PictureHeight;
-    SDL_Rect target{0, 0, PictureWidth, PictureHeight};
-    if (scale >= 1) {
-        target.w = PictureWidth * scale;
-        target.h = PictureHeight * scale;
-    } else if (width * PictureHeight < height * PictureWidth) {
-        target.w = width;
-        target.h = width * PictureHeight / PictureWidth;
-    } else {
-        target.w = height * PictureWidth / PictureHeight;
-        target.h = height;
-    }
-    target.x = (width - target.w) / 2;
-    target.y = (height - target.h) / 2;
-    return target;
-}
-
 void render() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     int width = PictureWidth, height = PictureHeight;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    const SDL_Rect target = pictureRect(width, height);
+    const PicturePlace place = fitPicture(width, height);
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
     if (lastPicture) SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
 }

@@ -16,6 +16,7 @@
 #include "shell/headless/image_files.h"
 #include "shell/key_session.h"
 #include "shell/keys.h"
+#include "shell/picture_fit.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 #include "shell/window_options.h"
@@ -49,32 +50,14 @@ const std::string startFolder = [] {
 bool fullscreen;
 RECT windowedPlace;
 
-// Where the picture goes in a client area of width x height: the largest whole scale that fits,
-// centred; an area smaller than the picture gets the largest fit that keeps its shape.
-RECT pictureRect(LONG width, LONG height) {
-    const LONG scale =
-        width / PictureWidth < height / PictureHeight ? width / PictureWidth : height / PictureHeight;
-    LONG w = PictureWidth * scale, h = PictureHeight * scale;
-    if (scale < 1) {
-        if (width * PictureHeight < height * PictureWidth) {
-            w = width;
-            h = width * PictureHeight / PictureWidth;
-        } else {
-            w = height * PictureWidth / PictureHeight;
-            h = height;
-        }
-    }
-    const LONG left = (width - w) / 2, top = (height - h) / 2;
-    return RECT{left, top, left + w, top + h};
-}
-
 // Every view paints the same way: a 640 x 480 borderless window shows the picture 1:1, a --scale
 // window and the fullscreen view scaled, a framed window fitted to its client area.
 void paintPicture(HWND hwnd) {
     RECT area;
     GetClientRect(hwnd, &area);
     const LONG width = area.right - area.left, height = area.bottom - area.top;
-    const RECT picture = pictureRect(width, height);
+    const PicturePlace place = fitPicture(width, height);
+    const RECT picture{place.x, place.y, place.x + place.width, place.y + place.height};
     SetStretchBltMode(deviceContext, COLORONCOLOR);  // pixels repeated or dropped, never blended
     StretchDIBits(deviceContext, picture.left, picture.top, picture.right - picture.left,
                   picture.bottom - picture.top, 0, 0, PictureWidth, PictureHeight, paintSource, &BlitHeader,
