@@ -147,10 +147,25 @@ window=$(xdotool search --onlyvisible --classname vortane.exe | head -1)
 [ "$(decorations)" -eq 14 ] || fail "--window: no frame: $(xprop -id "$window" _MOTIF_WM_HINTS)"
 geometry | grep -q "WIDTH=640 HEIGHT=480 " || fail "--window: the client area is $(geometry)"
 xprop -id "$window" WM_NORMAL_HINTS | grep -q "maximum size" && fail "--window: not resizable"
+framedPlace=$(geometry)
 # A framed window takes the keyboard once it is activated; xdotool's complaints of the focus
 # without a window manager are noise.
-xdotool windowactivate --sync "$window" 2>/dev/null
-xdotool key --window "$window" alt+F4 2>/dev/null
+windowKey() {
+  window=$(xdotool search --onlyvisible --classname vortane.exe | head -1)
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  xdotool key --window "$window" "$1" 2>/dev/null
+}
+# The fullscreen view drops the frame and leaving it puts the frame back, at the same place.
+windowKey F11
+sleep 0.5
+[ "$(geometry)" = "X=0 Y=0 WIDTH=1400 HEIGHT=1050 " ] || fail "--window, F11: the window is $(geometry)"
+[ "$(decorations)" -eq 0 ] || fail "--window, F11: the fullscreen view keeps a frame"
+windowKey F11
+sleep 0.5
+[ "$(geometry)" = "$framedPlace" ] || fail "--window, F11 again: the window is $(geometry), was $framedPlace"
+[ "$(decorations)" -eq 14 ] || fail "--window, F11 again: the frame is not back"
+windowKey alt+F4
 awaitEnd "--window"
 [ "$status" -eq 0 ] || fail "--window: status $status after Alt+F4"
-echo "--window: titled Vortane, resizable, with a title, a border and resize handles around 640 x 480"
+echo "--window: titled Vortane, resizable, with a title, a border and resize handles around 640 x 480;"
+echo "  F11 covers the screen without them and gives them back"
