@@ -14,9 +14,9 @@
 #include "shell/frame_pacing.h"
 #include "shell/headless/image_files.h"
 #include "shell/input/character_keys.h"
-#include "shell/input/key_replay.h"
-#include "shell/input/key_script.h"
+#include "shell/key_session.h"
 #include "shell/keys.h"
+#include "shell/picture_fit.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 #include "shell/window_options.h"
@@ -151,32 +151,13 @@ void notePresent() {
     if (pacing == Pacing::Vsync) nextSlot = now + ticks(TimerInterval);
 }
 
-// Where the picture goes in an output of width x height: the largest whole scale that fits,
-// centred; an output smaller than the picture gets the largest fit that keeps its shape.
-SDL_Rect pictureRect(int width, int height) {
-    int scale = width / PictureWidth < height / PictureHeight ? width / PictureWidth : height / PictureHeight;
-    SDL_Rect target{0, 0, PictureWidth, PictureHeight};
-    if (scale >= 1) {
-        target.w = PictureWidth * scale;
-        target.h = PictureHeight * scale;
-    } else if (width * PictureHeight < height * PictureWidth) {
-        target.w = width;
-        target.h = width * PictureHeight / PictureWidth;
-    } else {
-        target.w = height * PictureWidth / PictureHeight;
-        target.h = height;
-    }
-    target.x = (width - target.w) / 2;
-    target.y = (height - target.h) / 2;
-    return target;
-}
-
 void render() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     int width = PictureWidth, height = PictureHeight;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    const SDL_Rect target = pictureRect(width, height);
+    const PicturePlace place = fitPicture(width, height);
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
     if (lastPicture) SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
 }
@@ -218,47 +199,6 @@ void saveScreenshot() {
         std::fprintf(stderr, "vortane: frame %u saved as %s\n", unsigned(shownFrame), path.c_str());
     else
         std::fprintf(stderr, "vortane: cannot save frame %u as %s\n", unsigned(shownFrame), path.c_str());
-}
-
-// Key scripts: the one being recorded, and the one being played.
-std::FILE* recording;
-input::KeyReplay playing;
-bool playOn;
-uint32_t pumpFrame;
-
-// Every key event that reaches the key table goes through here, so the recording holds exactly
-// what the presentation saw, at the frame whose pump delivered it.
-void deliverKey(uint32_t virtualKey, bool down) {
-    keyEvent(virtualKey, down);
-    if (!recording) return;
-    const std::string line = input::formatKeyEvent(input::KeyEvent{pumpFrame, virtualKey, down, 0});
-    if (line.empty()) return;
-    std::fputs(line.c_str(), recording);
-    std::fputc('\n', recording);
-    std::fflush(recording);
-}
-
-void openKeyScripts() {
-    const WindowOptions& o = windowOptions();
-    if (!o.playPath.empty()) {
-        input::KeyScriptError error;
-        if (!input::loadKeyScript(o.playPath, playing.events, error)) {
-            std::fprintf(stderr, "vortane: %s:%u: %s\n", o.playPath.c_str(), unsigned(error.line),
-                         error.message.c_str());
-            std::exit(2);
-        }
-        playOn = true;
-    }
-    if (!o.recordPath.empty()) {
-        recording = std::fopen(o.recordPath.c_str(), "wb");
-        if (!recording) {
-            std::fprintf(stderr, "vortane: cannot write the key script \"%s\"\n", o.recordPath.c_str());
-            std::exit(1);
-        }
-        std::fputs("# vortane " VORTANE_VERSION " key events; play with vortane-headless --keys FILE\n",
-                   recording);
-        std::fflush(recording);
-    }
 }
 
 uint32_t virtualKeyOf(SDL_Keycode key) {
@@ -313,7 +253,7 @@ bool displayMissing() {
 void platform::openWindow() {
     const WindowOptions& o = windowOptions();
     if (displayMissing()) noDisplay();
-    openKeyScripts();
+    openKeySession();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour when scaled
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) cannotOpen(SDL_GetError());
@@ -362,10 +302,8 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
 }
 
 bool platform::pumpEvents(uint32_t frame) {
-    pumpFrame = frame;
     // The keyboard is ignored while a script plays; from its last event on, the keyboard has it.
-    const bool scriptPlays = playOn && playing.next < playing.events.size();
-    if (playOn) input::replayKeys(playing, frame, deliverKey);
+    const bool scriptPlays = keySessionPump(frame);
     bool close = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -377,7 +315,7 @@ bool platform::pumpEvents(uint32_t frame) {
             case SDL_KEYUP: {
                 if (windowKey(e.key) || scriptPlays) break;
                 const uint32_t vk = virtualKeyOf(e.key.keysym.sym);
-                if (vk != 0) deliverKey(vk, e.type == SDL_KEYDOWN);
+                if (vk != 0) sessionKey(vk, e.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -398,12 +336,7 @@ bool platform::pumpEvents(uint32_t frame) {
 void platform::sleepMs(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 
 void platform::closeWindow() {
-    // The last frame, so that a replay can be checked to end where the session did.
-    if (recording) {
-        std::fprintf(recording, "# the show ended after frame %u\n", unsigned(shownFrame));
-        std::fclose(recording);
-    }
-    recording = nullptr;
+    endKeySession(shownFrame);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);

@@ -1,5 +1,6 @@
-// The Windows backend: the borderless presentation window, the frame blitted from WM_PAINT, the window's
-// own message pump feeding the key table, the window's own keys (fullscreen view, saved frames), and
+// The Windows backend: the presentation window (borderless, 1:1 or scaled by whole factors, or framed
+// and resizable), the frame blitted from WM_PAINT, the window's own message pump feeding the key table,
+// the window's own keys (fullscreen view, saved frames), the key scripts it records and plays, and
 // pacing.
 #define WIN32_LEAN_AND_MEAN
 // mmsystem.h needs the types of windows.h before it.
@@ -13,9 +14,12 @@
 #include <string>
 
 #include "shell/headless/image_files.h"
+#include "shell/key_session.h"
 #include "shell/keys.h"
+#include "shell/picture_fit.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
+#include "shell/window_options.h"
 
 namespace {
 
@@ -27,7 +31,12 @@ HWND window;
 HDC deviceContext;
 BITMAPINFO BlitHeader;
 bool closeRequested;
-uint32_t shownFrame;  // the frame counter of the picture on screen
+uint32_t shownFrame;   // the frame counter of the picture on screen
+bool keyboardIgnored;  // a key script plays: the keyboard waits for its last event
+
+constexpr int WindowX = 80, WindowY = 60;  // the borderless window's place on the screen
+constexpr DWORD FramedStyle = WS_OVERLAPPEDWINDOW;
+bool framed;  // --window: the system's frame, resizable
 
 // The folder the program was started in, taken before main runs, where F12 saves frames.
 const std::string startFolder = [] {
@@ -36,29 +45,23 @@ const std::string startFolder = [] {
     return length > 0 && length < MAX_PATH ? std::string(folder, length) : std::string(".");
 }();
 
-// The fullscreen view: the window covers its monitor and shows the picture scaled by the largest
-// whole factor that fits, centred on black. `windowedPlace` is where the window goes back to.
+// The fullscreen view: the window covers its monitor, without a frame. `windowedPlace` is where the
+// window goes back to, frame included.
 bool fullscreen;
 RECT windowedPlace;
 
+// Every view paints the same way: a 640 x 480 borderless window shows the picture 1:1, a --scale
+// window and the fullscreen view scaled, a framed window fitted to its client area.
 void paintPicture(HWND hwnd) {
-    if (!fullscreen) {
-        StretchDIBits(deviceContext, 0, 0, PictureWidth, PictureHeight, 0, 0, PictureWidth, PictureHeight,
-                      paintSource, &BlitHeader, DIB_RGB_COLORS, SRCCOPY);
-        return;
-    }
     RECT area;
     GetClientRect(hwnd, &area);
     const LONG width = area.right - area.left, height = area.bottom - area.top;
-    LONG scale =
-        width / PictureWidth < height / PictureHeight ? width / PictureWidth : height / PictureHeight;
-    if (scale < 1) scale = 1;
-    const RECT picture{(width - PictureWidth * scale) / 2, (height - PictureHeight * scale) / 2,
-                       (width - PictureWidth * scale) / 2 + PictureWidth * scale,
-                       (height - PictureHeight * scale) / 2 + PictureHeight * scale};
-    SetStretchBltMode(deviceContext, COLORONCOLOR);  // whole factors: each pixel repeated, never blended
-    StretchDIBits(deviceContext, picture.left, picture.top, PictureWidth * scale, PictureHeight * scale, 0, 0,
-                  PictureWidth, PictureHeight, paintSource, &BlitHeader, DIB_RGB_COLORS, SRCCOPY);
+    const PicturePlace place = fitPicture(width, height);
+    const RECT picture{place.x, place.y, place.x + place.width, place.y + place.height};
+    SetStretchBltMode(deviceContext, COLORONCOLOR);  // pixels repeated or dropped, never blended
+    StretchDIBits(deviceContext, picture.left, picture.top, picture.right - picture.left,
+                  picture.bottom - picture.top, 0, 0, PictureWidth, PictureHeight, paintSource, &BlitHeader,
+                  DIB_RGB_COLORS, SRCCOPY);
     // The four strips around the picture, black; none overlaps the picture, so nothing flickers.
     const HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
     const RECT strips[] = {{0, 0, width, picture.top},
@@ -77,10 +80,14 @@ void toggleFullscreen() {
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
         const RECT& r = monitor.rcMonitor;
-        SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOOWNERZORDER);
+        if (framed) SetWindowLongA(window, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     } else {
-        SetWindowPos(window, nullptr, windowedPlace.left, windowedPlace.top, PictureWidth, PictureHeight,
-                     SWP_NOZORDER | SWP_NOOWNERZORDER);
+        if (framed) SetWindowLongA(window, GWL_STYLE, FramedStyle | WS_VISIBLE);
+        SetWindowPos(window, nullptr, windowedPlace.left, windowedPlace.top,
+                     windowedPlace.right - windowedPlace.left, windowedPlace.bottom - windowedPlace.top,
+                     SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     }
     InvalidateRect(window, nullptr, FALSE);
 }
@@ -142,7 +149,7 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_KEYDOWN:  // auto-repeat comes as further key-downs
         case WM_KEYUP:
             if (windowKey(message, wParam, lParam)) return 0;
-            keyEvent(uint32_t(wParam), message == WM_KEYDOWN);
+            if (!keyboardIgnored) sessionKey(uint32_t(wParam), message == WM_KEYDOWN);
             break;
         case WM_SYSKEYDOWN:  // keys pressed with Alt, and F10
         case WM_SYSKEYUP:
@@ -150,6 +157,19 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             break;
         case WM_SYSCHAR:
             if (wParam == '\r') return 0;  // Alt+Enter's character: no beep for a missing menu
+            break;
+        case WM_SIZE:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            break;
+        case WM_GETMINMAXINFO:
+            if (framed) {  // a client area down to an eighth of the picture, as small as it stays legible
+                RECT least{0, 0, PictureWidth / 8, PictureHeight / 8};
+                AdjustWindowRect(&least, FramedStyle, FALSE);
+                MINMAXINFO* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+                limits->ptMinTrackSize.x = least.right - least.left;
+                limits->ptMinTrackSize.y = least.bottom - least.top;
+                return 0;
+            }
             break;
         case WM_CLOSE:
             // A close from outside ends the program as Esc on the index page does, so the
@@ -193,6 +213,8 @@ void waitForSlot() {
 }  // namespace
 
 void platform::openWindow() {
+    const WindowOptions& o = windowOptions();
+    openKeySession();
     QueryPerformanceFrequency(&frequency);
     timeBeginPeriod(1);  // Sleep to the millisecond, for the pacing and the pages' pauses
 
@@ -203,10 +225,21 @@ void platform::openWindow() {
     windowClass.lpszClassName = WindowClassName;
     RegisterClassA(&windowClass);
 
-    // Exactly 640 x 480: a WS_POPUP window has no frame, so its outer size is the picture's. The title
-    // shows in the task bar and Alt+Tab, never on the window.
-    window = CreateWindowExA(WS_EX_APPWINDOW, WindowClassName, "Vortane", WS_POPUP, 80, 60, PictureWidth,
-                             PictureHeight, nullptr, nullptr, nullptr, nullptr);
+    const int width = PictureWidth * int(o.scale), height = PictureHeight * int(o.scale);
+    framed = o.framedWindow;
+    if (framed) {
+        // The client area is the picture's size times the scale; Windows chooses the place.
+        RECT outer{0, 0, width, height};
+        AdjustWindowRect(&outer, FramedStyle, FALSE);
+        window = CreateWindowExA(0, WindowClassName, "Vortane", FramedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                                 nullptr, nullptr);
+    } else {
+        // Exactly the scaled picture: a WS_POPUP window has no frame, so its outer size is the
+        // picture's. The title shows in the task bar and Alt+Tab, never on the window.
+        window = CreateWindowExA(WS_EX_APPWINDOW, WindowClassName, "Vortane", WS_POPUP, WindowX, WindowY,
+                                 width, height, nullptr, nullptr, nullptr, nullptr);
+    }
     if (!window) {
         std::fprintf(stderr, "vortane: cannot open a window (error %lu)\n", GetLastError());
         std::exit(1);
@@ -224,6 +257,7 @@ void platform::openWindow() {
 
     deviceContext = GetDC(window);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, 0);
+    if (o.fullscreen) toggleFullscreen();
 }
 
 void platform::showPicture(const uint8_t*, uint32_t frame) {
@@ -234,7 +268,8 @@ void platform::showPicture(const uint8_t*, uint32_t frame) {
     SendMessageA(window, WM_PAINT, 0, 0);
 }
 
-bool platform::pumpEvents(uint32_t) {
+bool platform::pumpEvents(uint32_t frame) {
+    keyboardIgnored = keySessionPump(frame);
     MSG message;
     while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {  // only the window's own messages
         TranslateMessage(&message);
@@ -246,6 +281,7 @@ bool platform::pumpEvents(uint32_t) {
 void platform::sleepMs(uint32_t milliseconds) { Sleep(milliseconds); }
 
 void platform::closeWindow() {
+    endKeySession(shownFrame);
     ReleaseDC(window, deviceContext);
     DestroyWindow(window);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0);

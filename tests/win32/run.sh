@@ -5,7 +5,8 @@
 #    tests/scripts and gives the golden traces of tests/golden byte for byte: the Windows compiler
 #    computes the same frames;
 #  - vortane-headless.exe, started from another folder, reads the files beside it;
-#  - vortane.exe, unpacked from the zip, runs in a window under Xvfb: see window.sh.
+#  - vortane.exe, unpacked from the zip, runs in a window under Xvfb: see window.sh, and honours
+#    its options: see options.sh.
 # Exits non-zero on the first failure; the screenshots stay in build-win32/wine-shots.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -67,6 +68,8 @@ echo "== vortane.exe under Wine and Xvfb"
 "$native/vortane-headless" -C assets --frames 260 --trace "$work/title.trace" --hash --dump 200 --out "$work/reference"
 [ "$(awk '$1 == 200 || $1 == 260 { print $3 }' "$work/title.trace" | uniq | wc -l)" -eq 1 ] ||
   fail "the title page is not quiet by frame 200: choose a later reference frame"
+# The first frame that shows the quiet title page: a saved frame of that page names no earlier one.
+quiet=$(awk '{ if ($3 != last) first = $1; last = $3 } END { print first }' "$work/title.trace")
 mkdir -p "$work/unpacked"
 unzip -q build-win32/vortane-windows.zip -d "$work/unpacked"
 shots=build-win32/wine-shots
@@ -75,7 +78,10 @@ mkdir -p "$shots"
 # A screen that holds the picture twice over, for the fullscreen view.
 xvfb-run -a -s "-screen 0 1400x1050x24" \
   tests/win32/window.sh "$work/unpacked/vortane" "$work/reference/000200.bmp" "$PWD/$shots" \
-  "$PWD/build-win32/saver-state.exe"
+  "$PWD/build-win32/saver-state.exe" "$quiet"
+xvfb-run -a -s "-screen 0 1400x1050x24" \
+  tests/win32/options.sh "$work/unpacked/vortane" "$PWD/$native/vortane-headless" "$PWD/assets" \
+  "$work/reference/000200.bmp" "$PWD/$shots"
 
 now=$(date +%s)
 echo "== Windows tests passed in $(( now - installed )) s ($(( now - started )) s with the package check)"

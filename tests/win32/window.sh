@@ -7,12 +7,14 @@
 # with status 0 after its dissolve; Alt+F4 ends it with status 0 too. The screen saver is off while
 # it runs and on after it, even when it was off before.
 # Arguments: the unpacked program folder, the native frame of the quiet title page (BMP), a folder
-# for the screenshots, and the saver-state.exe probe. WINEPREFIX must name a prepared prefix.
+# for the screenshots, the saver-state.exe probe, and the first frame that shows the quiet title
+# page. WINEPREFIX must name a prepared prefix.
 set -u
 folder=$1
 reference=$2
 shots=$3
 saver=$4
+quiet=$5
 pid=
 
 fail() {
@@ -116,7 +118,7 @@ saved=$(ls vortane-*.bmp 2>/dev/null)
 cmp -s "$saved" "$reference" || fail "F12: $saved is not the native frame of the title page"
 frame=${saved#vortane-}
 frame=$((10#${frame%.bmp}))
-[ "$frame" -ge 200 ] || fail "F12: $saved names a frame before the title page was quiet"
+[ "$frame" -ge "$quiet" ] || fail "F12: $saved names a frame before the title page was quiet"
 grep -q "frame $frame saved as .*$saved" "$shots/stderr.txt" || fail "F12: no word of $saved on standard error"
 echo "F12: $saved, the native frame byte for byte"
 
