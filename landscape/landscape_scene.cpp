@@ -4,7 +4,7 @@
 #include "fixmath/noise.h"
 #include "fixmath/trig.h"
 #include "landscape/column_renderer.h"
-#include "landscape/specks.h"
+#include "landscape/sky_dots.h"
 #include "landscape/sphere.h"
 #include "shell/keys.h"
 #include "shell/screen.h"

@@ -35,7 +35,7 @@ struct Session {
     // True when the frame about to be shown was assessed: its view and its measures.
     bool (*measuresProbe)(uint32_t frame, int32_t& view, const int32_t*& values, int32_t& count) = nullptr;
     bool failed = false;     // an output could not be written
-    std::string workFolder;  // the folder of -C as given, named beside relative paths in messages
+    std::string workFolder;  // the folder of -C as typed, named beside relative paths in messages
 };
 
 Session& session();

@@ -13,7 +13,7 @@ namespace input {
 struct KeyScriptError {
     uint32_t line;        // from 1; 0 when the file itself could not be read
     std::string message;  // without the file name; printed as FILE:LINE: message
-    int systemError = 0;  // on line 0: the errno of the failed open or read, 0 if none was given
+    int systemError = 0;  // on line 0: the errno of the failed open or read, 0 if there is none
 };
 
 // Parses a whole script: one `FRAME down|up KEY` a line, `#` to end of line a comment, blank lines

@@ -1,5 +1,5 @@
 // The four specks in the sky: drawn at their place in the panorama and moved on once a view pass.
-#include "landscape/specks.h"
+#include "landscape/sky_dots.h"
 
 #include "fixmath/permutation.h"
 #include "landscape/column_common.h"
