@@ -17,6 +17,7 @@
 #include "apps/data_folder.h"
 #include "apps/program_entry.h"
 #include "presentation/presentation.h"
+#include "shell/command_line.h"
 #include "shell/headless/session.h"
 #include "shell/input/key_script.h"
 
@@ -103,15 +104,7 @@ Options parseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
-        bool hasValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasValue = true;
-            }
-        }
+        const bool hasValue = splitOptionValue(arg, value);
         auto take = [&](std::string& into) {
             if (!hasValue) {
                 if (i + 1 >= argc) usageError(arg + " needs a value");

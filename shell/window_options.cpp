@@ -1,6 +1,8 @@
 // The window program's command line: its options, their checks and the help text.
 #include "shell/window_options.h"
 
+#include "shell/command_line.h"
+
 WindowOptions& windowOptions() {
     static WindowOptions options;
     return options;
@@ -66,15 +68,7 @@ WindowCommandLine parseWindowOptions(int argc, const char* const* argv) {
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
-        bool hasValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasValue = true;
-            }
-        }
+        const bool hasValue = splitOptionValue(arg, value);
         const bool takesValue = arg == "-C" || arg == "--scale" || arg == "--record" || arg == "--play";
         if (takesValue && !hasValue) {
             if (i + 1 >= argc) return bad(arg + " needs a value");
