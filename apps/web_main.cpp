@@ -1,15 +1,35 @@
 // vortane in a web page: the presentation on the page's canvas. Given "--keys FILE" (the page
 // passes it for a ?keys= URL) it plays that key script instead, for the browser tests.
+// The background pictures are not downloaded: the module draws them at start-up and writes them
+// into its file system, where the presentation reads them as files, as on the desktop.
+#include <emscripten/emscripten.h>
+
 #include <string>
 
 #include "apps/program_entry.h"
+#include "art/background_pictures.h"
 #include "presentation/presentation.h"
+#include "shell/headless/image_files.h"
 #include "shell/input/key_script.h"
 #include "shell/web/web_session.h"
 
 namespace {
 
 int32_t shownPage() { return presentation.PageNumber; }
+
+// clang-format off
+EM_JS(void, hostPicturesDrawn, (double ms), { Module.host.picturesDrawn(ms); });
+// clang-format on
+
+bool writePictures() {
+    const double start = emscripten_get_now();
+    for (const char number : {'1', '2', '4'}) {
+        if (!headless::writeBmp(std::string("/") + number + ".bmp", drawBackgroundPicture(number)))
+            return false;
+    }
+    hostPicturesDrawn(emscripten_get_now() - start);
+    return true;
+}
 
 }  // namespace
 
@@ -20,7 +40,7 @@ int main(int argc, char** argv) {
         input::KeyScriptError error;
         if (!input::loadKeyScript(argv[2], s.script.events, error)) {
             std::string name = argv[2];
-            if (!name.empty() && name[0] == '/') name.erase(0, 1);
+            name = name.substr(name.find_last_of('/') + 1);
             web::reportError(name + ":" + std::to_string(error.line) + ": " + error.message);
             return 2;
         }
@@ -28,6 +48,10 @@ int main(int argc, char** argv) {
     } else if (argc != 1) {
         web::reportError("vortane: unknown arguments");
         return 2;
+    }
+    if (!writePictures()) {
+        web::reportError("vortane: the background pictures could not be made");
+        return 1;
     }
     runPresentation();
 }

@@ -6,8 +6,10 @@
 //   frame, page      the frame number and page number of the frame on the canvas
 //   ended, error     true when the presentation has ended; a message when it could not start
 //   firstFrameMs     performance.now() when the first frame was drawn
+//   picturesMs       the time the module took to draw the background pictures at start-up
 //   blitMs           time spent drawing frames on the canvas, in total
 //   keyScript        the keys the run got, as the lines of a key script ("231 down D")
+// Frames follow a 60 Hz clock whatever the display's rate (frame_slots.js).
 // With ?keys=FILE (a key script served beside the page) the keyboard is ignored, pauses take no
 // time and frames follow each other as fast as they are drawn, up to the frame asked for:
 //   vortane.runTo(n) resolves with {frame, page, ended} once frame n is on the canvas, and the
@@ -23,8 +25,10 @@
 
   const state = {
     frame: 0, page: -1, ended: false, error: null, scripted: script !== null,
-    firstFrameMs: null, blitMs: 0, keyScript: [], runTo,
+    firstFrameMs: null, picturesMs: null, blitMs: 0, keyScript: [], runTo,
   };
+  const slots = new VortaneFrameSlots();
+  let owed = 0;  // frames still to draw before the display's next refresh (slow displays)
   window.vortane = state;
 
   // Scripted mode: the frame to hold at, the test waiting for it, and the held run's resume.
@@ -59,6 +63,7 @@
 
   function say(text) {
     line.textContent = text;
+    line.classList.add('message');
   }
 
   Module.host = {
@@ -72,7 +77,11 @@
       if (state.firstFrameMs === null) state.firstFrameMs = end;
       state.frame = frame;
       state.page = page;
-      if (!state.scripted) return 1;
+      if (!state.scripted) {
+        if (owed === 0) return 1;
+        --owed;
+        return 0;
+      }
       if (frame >= target) return 1;
       // A long scripted stretch still lets the page breathe now and then.
       return end - lastYield > 100 ? 1 : 0;
@@ -80,7 +89,13 @@
     wait() {
       return new Promise((resolve) => {
         if (!state.scripted) {
-          requestAnimationFrame(() => resolve());
+          const refresh = (t) => {
+            const due = slots.due(t);
+            if (due === 0) return requestAnimationFrame(refresh);
+            owed = due - 1;
+            resolve();
+          };
+          requestAnimationFrame(refresh);
         } else if (state.frame >= target) {
           resume = resolve;
           settle();
@@ -94,6 +109,9 @@
     },
     key(line) {
       state.keyScript.push(line);
+    },
+    picturesDrawn(ms) {
+      state.picturesMs = ms;
     },
     ended() {
       state.ended = true;
@@ -110,8 +128,11 @@
   };
 
   if (state.scripted) {
-    // The script goes into the program's file system under its own name, for its messages.
-    const name = '/' + (script.split('/').pop() || 'keys');
+    // The script goes into a folder of its own in the program's file system, under its own name
+    // for the messages; the name is only ever a plain file name there, whatever the URL says.
+    let base = (script.split(/[?#]/)[0].split('/').pop() || '').replace(/[^A-Za-z0-9._-]/g, '_');
+    if (base === '' || base === '.' || base === '..') base = 'keys';
+    const name = '/scripts/' + base;
     Module.arguments = ['--keys', name];
     // The bundled files' own loader is already in preRun.
     (Module.preRun = Module.preRun || []).push(function () {
@@ -122,6 +143,7 @@
           return response.text();
         })
         .then((text) => {
+          FS.mkdirTree('/scripts');
           FS.writeFile(name, text);
           removeRunDependency('key script');
         })

@@ -9,12 +9,8 @@ cd "$here/../.."
 
 tools/ensure-packages web
 (cd "$here" && npm ci --prefer-offline --no-audit --no-fund --silent)
+# The page, and the native reference program in build-web-native/ beside it.
 tools/build-web
-
-echo "== native reference (build-web-native)"
-cmake -S . -B build-web-native -DCMAKE_BUILD_TYPE=Release -DVORTANE_WINDOW=OFF -DVORTANE_TESTS=OFF \
-  -DVORTANE_BENCH=OFF -DVORTANE_WERROR="${VORTANE_WERROR:-OFF}" >/dev/null
-cmake --build build-web-native -j"$(nproc)" --target vortane-headless
 
 # Port 0: the server takes a free port and names it in its first line.
 log="$(mktemp)"

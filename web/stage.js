@@ -1,0 +1,221 @@
+// The page around the canvas: the picture fitted to the window, fullscreen, the touch controls,
+// saving the session's keys, the help line, and the offline copy. The presentation itself only
+// sees key events: what the controls send are the key-downs and key-ups a keyboard would give.
+(function () {
+  'use strict';
+  const Width = 640, Height = 480;
+  const stage = document.getElementById('stage');
+  const view = document.getElementById('view');
+  const canvas = document.getElementById('canvas');
+  const help = document.getElementById('help');
+  const helpButton = document.getElementById('help-button');
+
+  // ---- Fitting: the largest whole scale that fits, crisp; below 1 x, smoothly to the width ----
+  function fit() {
+    const w = view.clientWidth, h = view.clientHeight;
+    if (w === 0 || h === 0) return;
+    const exact = Math.min(w / Width, h / Height);
+    const scale = exact >= 1 ? Math.floor(exact) : exact;
+    const cw = Math.round(Width * scale), ch = Math.round(Height * scale);
+    canvas.style.width = cw + 'px';
+    canvas.style.height = ch + 'px';
+    canvas.style.left = Math.floor((w - cw) / 2) + 'px';
+    canvas.style.top = Math.floor((h - ch) / 2) + 'px';
+    canvas.classList.toggle('smooth', scale < 1);
+  }
+  new ResizeObserver(fit).observe(view);
+  window.addEventListener('orientationchange', fit);
+  fit();
+
+  // ---- Fullscreen: the button, a double-click on the picture, Alt+Enter ----
+  function fullscreenElement() {
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
+  function toggleFullscreen() {
+    if (fullscreenElement()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    } else {
+      const enter = stage.requestFullscreen || stage.webkitRequestFullscreen;
+      if (enter) Promise.resolve(enter.call(stage)).catch(() => {});
+    }
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  canvas.addEventListener('dblclick', toggleFullscreen);
+
+  // ---- Keys the page keeps for itself ----
+  // They are taken in the capture phase on the window, before the program's listener on the
+  // document sees them. Events sent by the touch controls carry `fromControl` and always go on.
+  // Browsers keep Esc for leaving fullscreen: in fullscreen, Esc only leaves it, and the
+  // presentation gets neither its key-down nor its key-up, whether or not the browser passes
+  // them to the page. An Esc key-up reaches the presentation only after an Esc key-down did.
+  let escapeDown = false;
+  const kept = new Set();  // codes of keys whose key-down the page kept: their key-up is kept too
+  function keep(e) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }
+  function onKey(e) {
+    if (e.fromControl) return;
+    const down = e.type === 'keydown';
+    if (!down && kept.has(e.code)) {
+      kept.delete(e.code);
+      return keep(e);
+    }
+    if (down && e.key === 'Enter' && e.altKey) {
+      kept.add(e.code);
+      if (!e.repeat) toggleFullscreen();
+      return keep(e);
+    }
+    if (down && (e.key === 'k' || e.key === 'K') && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      kept.add(e.code);
+      if (!e.repeat) saveKeys();
+      return keep(e);
+    }
+    if (e.key === 'Escape') {
+      if (down && fullscreenElement()) {
+        kept.add(e.code);
+        toggleFullscreen();
+        return keep(e);
+      }
+      if (!down && !escapeDown) return keep(e);
+      escapeDown = down;
+    }
+  }
+  window.addEventListener('keydown', onKey, true);
+  window.addEventListener('keyup', onKey, true);
+
+  // ---- Sending keys as a keyboard would ----
+  const Keys = {
+    ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight',
+    ' ': 'Space', a: 'KeyA', d: 'KeyD', z: 'KeyZ', Escape: 'Escape',
+  };
+  // A key-up waits until two frames after its key-down: a press and release read in the same frame
+  // cancel out, on the desktop too, and a quick tap must still count.
+  const HeldFrames = 2;
+  const RepeatDelayMs = 500, RepeatEveryMs = 33;  // a keyboard's auto-repeat
+  const held = new Map();  // key -> {frame, repeat timer}
+
+  function frameNow() {
+    return window.vortane ? window.vortane.frame : 0;
+  }
+  function send(type, key, repeat) {
+    const e = new KeyboardEvent(type, { key, code: Keys[key], repeat, bubbles: true, cancelable: true });
+    e.fromControl = true;
+    document.dispatchEvent(e);
+  }
+  function press(key) {
+    if (held.has(key)) return;
+    send('keydown', key, false);
+    const entry = { frame: frameNow(), timer: 0 };
+    entry.timer = setTimeout(function again() {
+      send('keydown', key, true);
+      entry.timer = setTimeout(again, RepeatEveryMs);
+    }, RepeatDelayMs);
+    held.set(key, entry);
+  }
+  function release(key) {
+    const entry = held.get(key);
+    if (!entry) return;
+    clearTimeout(entry.timer);
+    held.delete(key);
+    const up = () => {
+      if (frameNow() < entry.frame + HeldFrames && !(window.vortane && window.vortane.ended)) {
+        requestAnimationFrame(up);
+      } else {
+        send('keyup', key, false);
+      }
+    };
+    up();
+  }
+  function tap(key) {
+    press(key);
+    release(key);
+  }
+
+  // ---- Touch controls ----
+  function showTouchControls() {
+    if (document.body.classList.contains('touch')) return;
+    document.body.classList.add('touch');
+    fit();
+  }
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showTouchControls();
+  window.addEventListener('touchstart', showTouchControls, { passive: true, capture: true });
+
+  for (const button of document.querySelectorAll('.pad button')) {
+    const key = button.dataset.key;
+    const end = (e) => {
+      if (!button.classList.contains('held')) return;
+      button.classList.remove('held');
+      release(key);
+      e.preventDefault();
+    };
+    button.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      button.setPointerCapture?.(e.pointerId);
+      button.classList.add('held');
+      press(key);
+    });
+    button.addEventListener('pointerup', end);
+    button.addEventListener('pointercancel', end);
+    button.addEventListener('lostpointercapture', end);
+    button.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+
+  // On the picture: a tap on the title page is "any key" (Space); a swipe to the left is the next
+  // page (D), to the right the previous one (A).
+  const SwipePx = 50, TapPx = 12;
+  let start = null;
+  canvas.addEventListener('pointerdown', (e) => {
+    start = { x: e.clientX, y: e.clientY, type: e.pointerType };
+  });
+  canvas.addEventListener('pointerup', (e) => {
+    if (!start) return;
+    const dx = e.clientX - start.x, dy = e.clientY - start.y;
+    const type = start.type;
+    start = null;
+    if (type !== 'mouse' && Math.abs(dx) >= SwipePx && Math.abs(dx) > 1.5 * Math.abs(dy)) {
+      tap(dx < 0 ? 'd' : 'a');
+    } else if (Math.abs(dx) <= TapPx && Math.abs(dy) <= TapPx && window.vortane && window.vortane.page === 0) {
+      tap(' ');
+    }
+  });
+  canvas.addEventListener('pointercancel', () => { start = null; });
+
+  // ---- Saving the keys: a key script that vortane-headless --keys replays frame for frame ----
+  function saveKeys() {
+    const state = window.vortane;
+    if (!state || state.scripted) return;
+    const frame = state.frame;
+    const name = 'vortane-' + String(frame).padStart(6, '0') + '.keys';
+    const text = '# vortane: the keys of a session in the browser, saved at frame ' + frame + '.\n' +
+      '# Replay: vortane-headless --keys ' + name + ' --frames ' + frame + ' --dump ' + frame + '\n' +
+      state.keyScript.map((l) => l + '\n').join('');
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  document.getElementById('save-keys').addEventListener('click', saveKeys);
+
+  // ---- Help on narrow screens ----
+  helpButton.addEventListener('click', () => {
+    help.hidden = !help.hidden;
+    helpButton.setAttribute('aria-expanded', String(!help.hidden));
+  });
+  help.addEventListener('click', () => {
+    help.hidden = true;
+    helpButton.setAttribute('aria-expanded', 'false');
+  });
+  // The buttons keep no focus, so Space never presses one.
+  for (const b of document.querySelectorAll('#bar button')) b.addEventListener('mousedown', (e) => e.preventDefault());
+
+  // ---- Offline: the service worker keeps the page's files after the first visit ----
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js').catch(() => {}));
+  }
+
+  window.vortaneStage = { fit, toggleFullscreen, saveKeys, press, release, tap };
+})();
