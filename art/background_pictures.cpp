@@ -540,8 +540,8 @@ void growSpirals() {
             for (int n = 0; n < States; ++n) {
                 const int before = (n + States - 1) % States, after = (n + 1) % States;
                 for (int w = 0; w < Words; ++w)
-                    next[n][w] = (planes[n][y][w] & ~reached[after][y][w]) |
-                                 (planes[before][y][w] & reached[n][y][w]);
+                    next[n][w] =
+                        (planes[n][y][w] & ~reached[after][y][w]) | (planes[before][y][w] & reached[n][y][w]);
             }
             for (int n = 0; n < States; ++n) std::memcpy(planes[n][y], next[n], sizeof next[n]);
         }

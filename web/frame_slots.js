@@ -7,12 +7,12 @@
 //   - after a pause, a hidden tab or a stall longer than a slot, the clock starts again from now
 //     instead of catching up, so frames never bunch.
 // Slots follow each other exactly 1000/60 ms apart, counted from the first, so the rate comes out
-// at 60 on average; a refresh up to Early ms before its slot counts as on time, which absorbs the
-// timestamps' jitter on a 60 Hz display.
+// at 60 on average. A refresh counts for the slot nearest to it (Early is half a slot): on a 60 Hz
+// display every refresh then gets one frame even when the timestamps jitter by a few ms.
 (function (root) {
   'use strict';
   const Slot = 1000 / 60;
-  const Early = 2;
+  const Early = Slot / 2;
   const MostPerRefresh = 2;
 
   class FrameSlots {

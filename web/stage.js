@@ -161,8 +161,8 @@
     button.addEventListener('contextmenu', (e) => e.preventDefault());
   }
 
-  // On the picture: a tap on the title page is "any key" (Space); a swipe to the left is the next
-  // page (D), to the right the previous one (A).
+  // On the picture, by touch or pen: a tap on the title page is "any key" (Space); a swipe to the
+  // left is the next page (D), to the right the previous one (A).
   const SwipePx = 50, TapPx = 12;
   let start = null;
   canvas.addEventListener('pointerdown', (e) => {
@@ -173,7 +173,8 @@
     const dx = e.clientX - start.x, dy = e.clientY - start.y;
     const type = start.type;
     start = null;
-    if (type !== 'mouse' && Math.abs(dx) >= SwipePx && Math.abs(dx) > 1.5 * Math.abs(dy)) {
+    if (type === 'mouse') return;  // a mouse's double-click is fullscreen, its clicks nothing
+    if (Math.abs(dx) >= SwipePx && Math.abs(dx) > 1.5 * Math.abs(dy)) {
       tap(dx < 0 ? 'd' : 'a');
     } else if (Math.abs(dx) <= TapPx && Math.abs(dy) <= TapPx && window.vortane && window.vortane.page === 0) {
       tap(' ');

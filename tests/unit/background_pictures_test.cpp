@@ -30,7 +30,8 @@ TEST(BackgroundPictures, EqualTheShippedFilesInAnyOrderAndDrawnAgain) {
 }
 
 TEST(BackgroundPictures, OnlyThePicturesThePagesUseExist) {
-    for (const char number : {'0', '3', '5', 'a'}) EXPECT_EQ(drawBackgroundPicture(number), nullptr) << number;
+    for (const char number : {'0', '3', '5', 'a'})
+        EXPECT_EQ(drawBackgroundPicture(number), nullptr) << number;
 }
 
 }  // namespace

@@ -34,10 +34,11 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath: onPath('chromium'), headless: true, args });
 }
 
-// Opens the page; with a key script from tests/scripts it plays in scripted mode. Errors on the
-// page fail the test that opened it.
-export async function openPage(browser, script) {
-  const page = await browser.newPage({ viewport: { width: 900, height: 640 } });
+// Opens the page in a context of its own (`context`: Playwright's context options, a phone's
+// viewport and touch screen, say); with a key script from tests/scripts it plays in scripted mode.
+// Errors on the page fail the test that opened it.
+export async function openPage(browser, script, context = {}) {
+  const page = await browser.newPage({ viewport: { width: 900, height: 640 }, ...context });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -75,7 +76,7 @@ export async function readCanvas(page) {
 }
 
 // Runs the native program on a key script (a file name in tests/scripts, or the text of one)
-// and returns its exact dumps: frame number -> the 921,600 frame buffer bytes.
+// up to the last frame asked for and returns its exact dumps: frame number -> the 921,600 frame buffer bytes.
 export function nativeFrames(script, frames) {
   const dir = mkdtempSync(join(tmpdir(), 'vortane-web-'));
   try {
@@ -84,8 +85,9 @@ export function nativeFrames(script, frames) {
       keys = join(dir, 'replay.keys');
       writeFileSync(keys, script.text);
     }
-    execFileSync(headlessProgram, ['-C', join(repo, 'assets'), '--keys', keys, '--dump', frames.join(','),
-      '--out', join(dir, 'frames')], { stdio: ['ignore', 'ignore', 'inherit'] });
+    // A script that never ends the presentation runs up to the last frame asked for.
+    execFileSync(headlessProgram, ['-C', join(repo, 'assets'), '--keys', keys, '--frames', String(Math.max(...frames)),
+      '--dump', frames.join(','), '--out', join(dir, 'frames')], { stdio: ['ignore', 'ignore', 'inherit'] });
     const result = new Map();
     for (const n of frames) {
       const bmp = readFileSync(join(dir, 'frames', String(n).padStart(6, '0') + '.bmp'));
@@ -108,4 +110,35 @@ export function difference(actual, expected) {
     }
   }
   return { count, first };
+}
+
+async function frame(page) {
+  return page.evaluate(() => window.vortane.frame);
+}
+
+// Waits until `count` more frames have been shown.
+export async function frames(page, count) {
+  const from = await frame(page);
+  await page.waitForFunction((n) => window.vortane.frame >= n, from + count, { polling: 'raf' });
+}
+
+export async function onPage(page, number) {
+  try {
+    await page.waitForFunction((n) => window.vortane.page === n, number, { timeout: 15000 });
+  } catch (e) {
+    const state = await page.evaluate(() => JSON.stringify(window.vortane));
+    throw new Error(`page ${number} did not come: ${state}`);
+  }
+  // The page number changes when a page is entered, before its entry effect plays; keys pressed
+  // during the effect's frames are not read.
+  await frames(page, 130);
+}
+
+// A key held for a few frames, as a hand presses it: a key-down and key-up in the same frame
+// would cancel out before the presentation reads them, on the desktop too.
+export async function tap(page, key, held = 3) {
+  await page.keyboard.down(key);
+  await frames(page, held);
+  await page.keyboard.up(key);
+  await frames(page, 2);
 }

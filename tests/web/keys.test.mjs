@@ -4,42 +4,11 @@
 // native program, give the very frames the canvas showed.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { difference, launchBrowser, nativeFrames, openPage, readCanvas } from './common.mjs';
+import { difference, frames, launchBrowser, nativeFrames, onPage, openPage, readCanvas, tap } from './common.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
-
-async function frame(page) {
-  return page.evaluate(() => window.vortane.frame);
-}
-
-// Waits until `count` more frames have been shown.
-async function frames(page, count) {
-  const from = await frame(page);
-  await page.waitForFunction((n) => window.vortane.frame >= n, from + count, { polling: 'raf' });
-}
-
-async function onPage(page, number) {
-  try {
-    await page.waitForFunction((n) => window.vortane.page === n, number, { timeout: 15000 });
-  } catch (e) {
-    const state = await page.evaluate(() => JSON.stringify(window.vortane));
-    throw new Error(`page ${number} did not come: ${state}`);
-  }
-  // The page number changes when a page is entered, before its entry effect plays; keys pressed
-  // during the effect's frames are not read.
-  await frames(page, 130);
-}
-
-// A key held for a few frames, as a hand presses it: a key-down and key-up in the same frame
-// would cancel out before the presentation reads them, on the desktop too.
-async function tap(page, key, held = 3) {
-  await page.keyboard.down(key);
-  await frames(page, held);
-  await page.keyboard.up(key);
-  await frames(page, 2);
-}
 
 test('real keys move through the pages and steer the landscape', async () => {
   const { page, errors } = await openPage(browser, null);
