@@ -207,12 +207,14 @@ test('a first visit takes less than 400 kB, and the page then runs offline', asy
   const context = await browser.newContext({ viewport: { width: 900, height: 640 } });
   let bytes = 0;
   const sizes = [];
-  context.on('requestfinished', async (request) => {
-    const s = await request.sizes();
+  const count = async (request) => {
+    const s = await request.sizes().catch(() => null);  // a worker closed with the context
+    if (!s) return;
     const n = Math.max(0, s.responseBodySize) + Math.max(0, s.responseHeadersSize);
     bytes += n;
     sizes.push(`${request.url().replace(/^.*\//, '') || './'} ${n}`);
-  });
+  };
+  context.on('requestfinished', count);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -222,6 +224,7 @@ test('a first visit takes less than 400 kB, and the page then runs offline', asy
   await page.waitForTimeout(500);  // the last responses' sizes arrive
   t.diagnostic(`first visit: ${bytes} bytes transferred (${sizes.join(', ')})`);
   assert.ok(bytes <= 400000, `${bytes} bytes`);
+  context.off('requestfinished', count);
 
   const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
   assert.equal(manifest.name, 'Vortane');
