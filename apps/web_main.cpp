@@ -1,7 +1,8 @@
 // vortane in a web page: the presentation on the page's canvas. Given "--keys FILE" (the page
 // passes it for a ?keys= URL) it plays that key script instead, for the browser tests.
-// The background pictures are not downloaded: the module draws them at start-up and writes them
-// into its file system, where the presentation reads them as files, as on the desktop.
+// The background pictures are not downloaded: the module draws them in the presentation's first
+// pause, before its first frame, and writes them into its file system, where the presentation
+// reads them as files, as on the desktop.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -24,8 +25,10 @@ EM_JS(void, hostPicturesDrawn, (double ms), { Module.host.picturesDrawn(ms); });
 bool writePictures() {
     const double start = emscripten_get_now();
     for (const char number : {'1', '2', '4'}) {
-        if (!headless::writeBmp(std::string("/") + number + ".bmp", drawBackgroundPicture(number)))
+        if (!headless::writeBmp(std::string("/") + number + ".bmp", drawBackgroundPicture(number))) {
+            web::reportError("vortane: the background pictures could not be made");
             return false;
+        }
     }
     hostPicturesDrawn(emscripten_get_now() - start);
     return true;
@@ -49,9 +52,6 @@ int main(int argc, char** argv) {
         web::reportError("vortane: unknown arguments");
         return 2;
     }
-    if (!writePictures()) {
-        web::reportError("vortane: the background pictures could not be made");
-        return 1;
-    }
+    s.pauseWork = writePictures;
     runPresentation();
 }

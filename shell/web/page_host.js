@@ -6,7 +6,7 @@
 //   frame, page      the frame number and page number of the frame on the canvas
 //   ended, error     true when the presentation has ended; a message when it could not start
 //   firstFrameMs     performance.now() when the first frame was drawn
-//   picturesMs       the time the module took to draw the background pictures at start-up
+//   picturesMs       the time the module took to draw the background pictures (in the first pause)
 //   blitMs           time spent drawing frames on the canvas, in total
 //   keyScript        the keys the run got, as the lines of a key script ("231 down D")
 // Frames follow a 60 Hz clock whatever the display's rate (frame_slots.js).

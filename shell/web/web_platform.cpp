@@ -133,8 +133,16 @@ bool platform::pumpEvents(uint32_t frame) {
 }
 
 void platform::sleepMs(uint32_t milliseconds) {
+    web::Session& s = web::session();
+    const double start = emscripten_get_now();
+    if (s.pauseWork) {
+        bool (*work)() = s.pauseWork;
+        s.pauseWork = nullptr;
+        if (!work()) hostHalt();
+    }
     // Scripted runs keep a virtual clock, as the headless program does.
-    if (!web::session().scripted) emscripten_sleep(milliseconds);
+    const double left = double(milliseconds) - (emscripten_get_now() - start);
+    if (!s.scripted && left >= 1) emscripten_sleep(uint32_t(left));
 }
 
 void platform::closeWindow() {

@@ -14,6 +14,9 @@ struct Session {
     bool scripted = false;             // a key script instead of the keyboard, a virtual clock
     input::KeyReplay script;           // the key script's events
     int32_t (*pageProbe)() = nullptr;  // the page shown
+    // Work done in the first pause the presentation makes (it pauses before its first frame), the
+    // pause only as long as the rest: the page draws its pictures there. False ends the run.
+    bool (*pauseWork)() = nullptr;
 };
 
 Session& session();

@@ -19,7 +19,7 @@ const From = 300, To = 700;
   const { page } = await openPage(browser, null);
   const firstFrame = await page.evaluate(() => window.vortane.firstFrameMs);
   const pictures = await page.evaluate(() => window.vortane.picturesMs);
-  console.log(`background pictures drawn at start-up: ${pictures.toFixed(0)} ms`);
+  console.log(`background pictures drawn (in the first pause, before the first frame): ${pictures.toFixed(0)} ms`);
   const loaded = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
   console.log(`first frame: ${firstFrame.toFixed(0)} ms after navigation start (page loaded at ${loaded.toFixed(0)} ms;` +
     ` the presentation pauses 976 ms before its first frame)`);
