@@ -17,10 +17,16 @@ const bool Avx2Available = processorHasAvx2();
 }  // namespace
 
 bool cpu::avx2On = Avx2Available;
+bool cpu::lanesOn = true;
 
 bool avx2Available() { return Avx2Available; }
 
 bool setAvx2Paths(bool on) {
     cpu::avx2On = on && Avx2Available;
     return cpu::avx2On;
+}
+
+bool setLanePaths(bool on) {
+    cpu::lanesOn = on;
+    return lanePathsOn();
 }
