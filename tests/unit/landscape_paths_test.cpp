@@ -91,7 +91,7 @@ enum class Path { OneStep, Lanes, Avx2 };
 std::vector<uint8_t> drawOn(Path path, const LandscapeScene& from, const std::vector<uint8_t>& previous,
                             RandomState generator, uint32_t keys) {
     setAvx2Paths(path == Path::Avx2);
-    setLanePaths(path == Path::Lanes);
+    setLanePaths(path != Path::OneStep);  // the AVX2 copies run beside the lane ones
     scene = from;
     std::memcpy(screen.FrameBuffer, previous.data(), PictureBytes);
     randomState = generator;
