@@ -24,16 +24,8 @@ typedef double Doubles __attribute__((vector_size(32)));
 constexpr int32_t Width = 4;
 constexpr ULanes LaneIndex = {0, 1, 2, 3};
 
-inline Lanes load(const int32_t* from) {
-    Lanes v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
 inline void store(int32_t* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
 inline void store(uint32_t* to, const ULanes& v) { std::memcpy(to, &v, sizeof v); }
-
-// count rounded up to whole groups of lanes.
-inline int32_t filledLanes(int32_t count) { return (count + Width - 1) & -Width; }
 
 // p / q + HorizonRow, truncated, for |p| < 2^31 and 0 < q < 2^21, by dividing in doubles: a quotient
 // that is not whole lies at least 2^-21 from every whole number, more than a double's rounding
