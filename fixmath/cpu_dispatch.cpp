@@ -17,7 +17,13 @@ const bool Avx2Available = processorHasAvx2();
 }  // namespace
 
 bool cpu::avx2On = Avx2Available;
+// x86 before SSE4.1 has no 32-bit multiply in lanes: there the lane copies are built, for the tests,
+// but they do not pay (fewer instructions by a hair, no faster), so the one-step code runs.
+#if defined(__SSE2__) && !defined(__SSE4_1__)
+bool cpu::lanesOn = false;
+#else
 bool cpu::lanesOn = true;
+#endif
 
 bool avx2Available() { return Avx2Available; }
 

@@ -18,7 +18,8 @@
 #endif
 
 // VORTANE_LANES = 1 builds the 128-bit lane copies: WebAssembly SIMD (-msimd128), x86-64's SSE2, Arm's
-// NEON. Every processor of such a build has them, so they need no check. CMake -DVORTANE_LANES=OFF
+// NEON. Every processor of such a build has them, so they need no check (whether they run is
+// lanePathsOn). CMake -DVORTANE_LANES=OFF
 // leaves the one-step code alone, as a build for a processor without lanes has it.
 #ifndef VORTANE_LANES
 #if defined(__wasm_simd128__) || defined(__SSE2__) || defined(__ARM_NEON)
@@ -32,7 +33,7 @@ namespace cpu {
 // Read by the dispatching functions, once a call. False until the processor has been asked (at
 // start): a call made before that takes the portable path, which gives the same values.
 extern bool avx2On;
-extern bool lanesOn;  // true unless a test switched the lane copies off
+extern bool lanesOn;  // whether the lane copies run where built (see cpu_dispatch.cpp)
 }  // namespace cpu
 
 // Whether the AVX2 copies run.

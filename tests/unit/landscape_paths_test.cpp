@@ -101,6 +101,7 @@ std::vector<uint8_t> drawOn(Path path, const LandscapeScene& from, const std::ve
 }
 
 TEST(LandscapePaths, EveryPathDrawsTheSameFramesAsTheOneStepCode) {
+    const bool lanesWereOn = lanePathsOn();
     std::vector<Path> others;
     if (setLanePaths(true)) others.push_back(Path::Lanes);
     if (avx2Available()) others.push_back(Path::Avx2);
@@ -133,7 +134,7 @@ TEST(LandscapePaths, EveryPathDrawsTheSameFramesAsTheOneStepCode) {
         }
     }
     setAvx2Paths(true);
-    setLanePaths(true);
+    setLanePaths(lanesWereOn);
     randomState = savedGenerator;
     InputWord = 0;
     screen.keepHeldKeys = 0;
