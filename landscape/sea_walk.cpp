@@ -22,11 +22,15 @@ void seaHeightsOneByOne(const Terrain& t, CellNoise& ridges, int32_t x, int32_t 
     }
 }
 
-// RowsAhead: the steps' rows come with their heights (the AVX2 finder), so that a paint decision is a
-// comparison with top; otherwise they are found from p and q as the island march finds them.
-template <bool RowsAhead>
+// Where the heights of a batch come from.
+enum class Finder { OneByOne, Lanes, Avx2 };
+
+// The lane finders give the steps' rows with their heights, so that a paint decision is a comparison
+// with top; otherwise they are found from p and q as the island march finds them.
+template <Finder Heights>
 [[gnu::noinline]] void walkSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky,
                                     int32_t n, int32_t limit, int32_t shift) {
+    constexpr bool RowsAhead = Heights != Finder::OneByOne;
     SeaSteps steps;
     int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
     const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
@@ -35,9 +39,13 @@ template <bool RowsAhead>
         const int32_t due = q < limit ? (limit - q + n - 1) / n : 1;
         const int32_t count = due < HeightsBatch ? due : HeightsBatch;
 #if VORTANE_AVX2
-        if constexpr (RowsAhead) wideSeaHeights(t, x, y, q, kx, ky, n, count, steps);
+        if constexpr (Heights == Finder::Avx2) wideSeaHeights(t, x, y, q, kx, ky, n, count, steps);
 #endif
-        if constexpr (!RowsAhead) seaHeightsOneByOne(t, m.noise.ridges, x, y, q, kx, ky, n, count, steps);
+#if VORTANE_LANES
+        if constexpr (Heights == Finder::Lanes) laneSeaHeights(t, x, y, q, kx, ky, n, count, steps);
+#endif
+        if constexpr (Heights == Finder::OneByOne)
+            seaHeightsOneByOne(t, m.noise.ridges, x, y, q, kx, ky, n, count, steps);
         int32_t i = 0;
         do {
             const int32_t p = steps.height[i];
@@ -82,9 +90,12 @@ template <bool RowsAhead>
 void marchSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky, int32_t n,
                    int32_t limit, int32_t shift) {
 #if VORTANE_AVX2
-    if (avx2PathsOn()) return walkSeaStage<true>(t, m, columnBase, kx, ky, n, limit, shift);
+    if (avx2PathsOn()) return walkSeaStage<Finder::Avx2>(t, m, columnBase, kx, ky, n, limit, shift);
 #endif
-    walkSeaStage<false>(t, m, columnBase, kx, ky, n, limit, shift);
+#if VORTANE_LANES
+    if (lanePathsOn()) return walkSeaStage<Finder::Lanes>(t, m, columnBase, kx, ky, n, limit, shift);
+#endif
+    walkSeaStage<Finder::OneByOne>(t, m, columnBase, kx, ky, n, limit, shift);
 }
 
 }  // namespace columns

@@ -1,5 +1,6 @@
 // The sea walk's batches: the heights of the steps ahead, found apart from the paint decisions that
-// read them. The one-step finder is in sea_walk.cpp, its AVX2 copy in sea_walk_avx2.cpp.
+// read them. The one-step finder is in sea_walk.cpp, its copies in sea_walk_lanes.cpp (128-bit lanes)
+// and sea_walk_avx2.cpp.
 #pragma once
 #include <cstdint>
 
@@ -16,8 +17,15 @@ struct SeaSteps {
     int32_t height[HeightsRoom];  // seaHeight
     int32_t f[HeightsRoom];       // seaLevelTerm
     uint32_t red[HeightsRoom];    // seaRed(f)
-    int32_t row[HeightsRoom];     // height / q + HorizonRow, truncated: the row a step reaches (AVX2 only)
+    int32_t row[HeightsRoom];     // height / q + HorizonRow, truncated: the row a step reaches (lanes only)
 };
+
+#if VORTANE_LANES
+// The entries of count steps (kx, ky, n) from (x, y, q) on, count <= HeightsBatch, rows included, in
+// 128-bit lanes; entries past count are left with any value.
+void laneSeaHeights(const Terrain& t, int32_t x, int32_t y, int32_t q, int32_t kx, int32_t ky, int32_t n,
+                    int32_t count, SeaSteps& steps);
+#endif
 
 #if VORTANE_AVX2
 // The entries of count steps (kx, ky, n) from (x, y, q) on, count <= HeightsBatch, rows included, in

@@ -10,6 +10,17 @@
   const help = document.getElementById('help');
   const helpButton = document.getElementById('help-button');
 
+  // ---- The module needs WebAssembly SIMD: say so where a browser has none ----
+  // The smallest module with a SIMD instruction: one function returning v128.const 0.
+  const simdProbe = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0,
+    0x0a, 0x16, 1, 0x14, 0, 0xfd, 0x0c, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0b]);
+  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(simdProbe)) {
+    const line = document.getElementById('keys');
+    line.textContent = 'This page needs a browser with WebAssembly SIMD: Chrome or Edge 91, Firefox 89, ' +
+      'Safari 16.4 or later.';
+    line.classList.add('message');
+  }
+
   // ---- Fitting: the largest whole scale that fits, crisp; below 1 x, smoothly to the width ----
   function fit() {
     const w = view.clientWidth, h = view.clientHeight;

@@ -1,6 +1,7 @@
-// The landscape's two paths, the portable code and its AVX2 copies, draw the same scene frames byte
-// for byte: on random scenes from near the island to the position clamp and far out where the island
-// test wraps, at every heading, in the air, in the stereo pair, and with frame counts about to wrap.
+// The landscape's paths, the one-step code, its 128-bit lane copies and its AVX2 copies, draw the same
+// scene frames byte for byte: on random scenes from near the island to the position clamp and far out where
+// the island test wraps, at every heading, in the air, in the stereo pair, and with frame counts about to
+// wrap.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -84,10 +85,13 @@ uint32_t randomKeys(std::mt19937_64& random) {
     return word;
 }
 
+enum class Path { OneStep, Lanes, Avx2 };
+
 // One scene frame from the given start, on one path.
-std::vector<uint8_t> drawOn(bool avx2, const LandscapeScene& from, const std::vector<uint8_t>& previous,
+std::vector<uint8_t> drawOn(Path path, const LandscapeScene& from, const std::vector<uint8_t>& previous,
                             RandomState generator, uint32_t keys) {
-    setAvx2Paths(avx2);
+    setAvx2Paths(path == Path::Avx2);
+    setLanePaths(path != Path::OneStep);  // the AVX2 copies run beside the lane ones
     scene = from;
     std::memcpy(screen.FrameBuffer, previous.data(), PictureBytes);
     randomState = generator;
@@ -96,8 +100,12 @@ std::vector<uint8_t> drawOn(bool avx2, const LandscapeScene& from, const std::ve
     return std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes);
 }
 
-TEST(LandscapePaths, PortableAndAvx2DrawTheSameFrames) {
-    if (!avx2Available()) GTEST_SKIP() << "this build or processor has no AVX2 path to compare with";
+TEST(LandscapePaths, EveryPathDrawsTheSameFramesAsTheOneStepCode) {
+    const bool lanesWereOn = lanePathsOn();
+    std::vector<Path> others;
+    if (setLanePaths(true)) others.push_back(Path::Lanes);
+    if (avx2Available()) others.push_back(Path::Avx2);
+    if (others.empty()) GTEST_SKIP() << "this build or processor has no other path to compare with";
     const RandomState savedGenerator = randomState;
     std::mt19937_64 random(20261225);
     std::vector<uint8_t> previous(PictureBytes);
@@ -110,19 +118,23 @@ TEST(LandscapePaths, PortableAndAvx2DrawTheSameFrames) {
         }
         const uint32_t keys = randomKeys(random);
         const RandomState generator{uint32_t(random()), uint8_t(random())};
-        const std::vector<uint8_t> portable = drawOn(false, start, previous, generator, keys);
-        const std::vector<uint8_t> wide = drawOn(true, start, previous, generator, keys);
-        if (portable != wide) {
-            size_t at = 0;
-            while (portable[at] == wide[at]) ++at;
-            const size_t pixel = at / 3;
-            FAIL() << "scene " << n << " (x " << start.posX << ", y " << start.posY << ", heading "
-                   << start.heading << ", frame " << start.frameCount << ", height " << start.height
-                   << ", two views " << int(start.twoView) << "): first difference at column "
-                   << pixel % PictureWidth << ", row " << pixel / PictureWidth;
+        const std::vector<uint8_t> oneStep = drawOn(Path::OneStep, start, previous, generator, keys);
+        for (const Path path : others) {
+            const std::vector<uint8_t> other = drawOn(path, start, previous, generator, keys);
+            if (oneStep != other) {
+                size_t at = 0;
+                while (oneStep[at] == other[at]) ++at;
+                const size_t pixel = at / 3;
+                FAIL() << (path == Path::Lanes ? "lanes" : "AVX2") << ", scene " << n << " (x " << start.posX
+                       << ", y " << start.posY << ", heading " << start.heading << ", frame "
+                       << start.frameCount << ", height " << start.height << ", two views "
+                       << int(start.twoView) << "): first difference at column " << pixel % PictureWidth
+                       << ", row " << pixel / PictureWidth;
+            }
         }
     }
     setAvx2Paths(true);
+    setLanePaths(lanesWereOn);
     randomState = savedGenerator;
     InputWord = 0;
     screen.keepHeldKeys = 0;
