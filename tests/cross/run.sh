@@ -35,7 +35,7 @@ for arch in aarch64 s390x; do
   fi
   build=build-cross/$arch
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DVORTANE_WERROR="${VORTANE_WERROR:-OFF}" -DGTest_DIR="$PWD/$gtest/installed/lib/cmake/GTest" >/dev/null
+    -DVORTANE_TESTS=ON -DVORTANE_WERROR="${VORTANE_WERROR:-OFF}" -DGTest_DIR="$PWD/$gtest/installed/lib/cmake/GTest" >/dev/null
   # Static glibc warns about its name lookups, which these programs never make.
   if ! cmake --build "$build" -j"$jobs" 2>&1 | { grep -v -e "statically linked applications" -e '^\[' || true; }; then
     fail "$arch: the build failed"
