@@ -32,7 +32,7 @@ configure_once() {
 }
 # Static glibc's warning about name lookups these programs never make is left out.
 build_target() {
-  if ! cmake --build "$1" -j"$jobs" --target "$2" 2>&1 | { grep -v -e "statically linked applications" -e '^\[' -e '^-- ' || true; }; then
+  if ! cmake --build "$1" -j"$jobs" --target "$2" 2>&1 | { grep -v -e "statically linked applications" -e 'libgtest.a(.*): in function' -e '^\[' -e '^-- ' || true; }; then
     fail "building $2 in $1 failed"
   fi
 }

@@ -36,8 +36,8 @@ for arch in aarch64 s390x; do
   build=build-cross/$arch
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DVORTANE_TESTS=ON -DVORTANE_WERROR="${VORTANE_WERROR:-OFF}" -DGTest_DIR="$PWD/$gtest/installed/lib/cmake/GTest" >/dev/null
-  # Static glibc warns about its name lookups, which these programs never make.
-  if ! cmake --build "$build" -j"$jobs" 2>&1 | { grep -v -e "statically linked applications" -e '^\[' || true; }; then
+  # Static glibc warns about its name lookups (GoogleTest's streaming), which the tests never make.
+  if ! cmake --build "$build" -j"$jobs" 2>&1 | { grep -v -e "statically linked applications" -e 'libgtest.a(.*): in function' -e '^\[' || true; }; then
     fail "$arch: the build failed"
   fi
   file "$build/vortane-headless" | grep -q "statically linked" || fail "$arch: vortane-headless is not statically linked"
@@ -60,7 +60,7 @@ for arch in aarch64 s390x; do
   echo "== the unit tests under qemu-$arch"
   ctest --test-dir "$build" --output-on-failure -j"$jobs" >"$work/$arch-ctest.log" ||
     { cat "$work/$arch-ctest.log" >&2; fail "$arch: the unit tests failed"; }
-  grep -E "tests passed|Skipped" "$work/$arch-ctest.log"
+  grep -E "tests passed|^[[:space:]]+[0-9]+ - .*Skipped" "$work/$arch-ctest.log"
 done
 
 echo "== cross-build tests passed in $(( $(date +%s) - started )) s"
