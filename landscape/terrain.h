@@ -5,11 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "fixmath/noise.h"
 #include "landscape/column_common.h"
 #include "landscape/column_renderer.h"
+#include "raster/byte_order.h"
 
 namespace columns {
 
@@ -119,12 +119,9 @@ inline uint32_t seaColour(int32_t e, uint32_t red) { return SeaBlueGreen[uint32_
 // read from the word ending at it, and three bytes are written: no access overlaps a pixel written just
 // before, which would hold the read up until that write is done.
 inline void blendPixel(uint8_t* px, uint32_t colour) {
-    uint32_t left;
-    std::memcpy(&left, px - 4, 4);  // column 0: the last pixel of the row below
-    left >>= 8;
+    const uint32_t left = loadLittle32(px - 4) >> 8;  // column 0: the last pixel of the row below
     const uint32_t mean = (left & colour) + (((left ^ colour) >> 1) & 0x007F7F7Fu);
-    const uint16_t blueGreen = uint16_t(mean);
-    std::memcpy(px, &blueGreen, 2);
+    storeLittle16(px, mean);  // blue, green
     px[2] = uint8_t(mean >> 16);
 }
 

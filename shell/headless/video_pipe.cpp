@@ -1,7 +1,12 @@
-// The ffmpeg child process of a --video run. Windows has no posix_spawn: there --video is refused.
+// The ffmpeg child process of a --video run. Windows has no posix_spawn and WebAssembly starts no
+// processes: there --video is refused.
 #include "shell/headless/video_pipe.h"
 
-#ifndef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+#define VORTANE_NO_VIDEO 1
+#endif
+
+#ifndef VORTANE_NO_VIDEO
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,9 +27,9 @@ bool videoIsLossy(const std::string& path) {
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".mp4") == 0;
 }
 
-#ifdef _WIN32
+#ifdef VORTANE_NO_VIDEO
 bool openVideo(VideoPipe&, const std::string&, std::string& error) {
-    error = "videos are not available in this build (no ffmpeg pipe on Windows)";
+    error = "videos are not available in this build (no ffmpeg pipe here)";
     return false;
 }
 

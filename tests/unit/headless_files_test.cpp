@@ -1,6 +1,8 @@
 // Tests of the headless shell's file helpers: SHA-256 digests and the BMP and PNG frame dumps.
 #include <gtest/gtest.h>
+#ifndef VORTANE_NO_PNG
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <csetjmp>
@@ -128,6 +130,7 @@ TEST(HeadlessImageFiles, BmpIsHeaderThenFrameBytes) {
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), file.begin() + 54));
 }
 
+#ifndef VORTANE_NO_PNG
 struct DecodedPng {
     uint32_t width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
@@ -182,15 +185,18 @@ TEST(HeadlessImageFiles, PngShowsTheFrameUprightInRgb) {
     }
     EXPECT_EQ(mismatches, 0u);
 }
+#endif
 
 TEST(HeadlessImageFiles, MissingDirectoryFails) {
     const std::vector<uint8_t> picture = testPicture();
     const TemporaryFolder folder;
     const std::string directory = folder.file("no_such_directory");
     const std::string bmp = (std::filesystem::path(directory) / "frame.bmp").string();
-    const std::string png = (std::filesystem::path(directory) / "frame.png").string();
     EXPECT_FALSE(headless::writeBmp(bmp, picture.data()));
+#ifndef VORTANE_NO_PNG
+    const std::string png = (std::filesystem::path(directory) / "frame.png").string();
     EXPECT_FALSE(headless::writePng(png, picture.data()));
+#endif
     EXPECT_FALSE(std::filesystem::exists(directory));
 }
 
@@ -201,7 +207,9 @@ TEST(HeadlessImageFiles, FullDeviceFails) {
     if (!std::filesystem::exists(fullDevice)) GTEST_SKIP() << "no full device here";
     const std::vector<uint8_t> picture = testPicture();
     EXPECT_FALSE(headless::writeBmp(fullDevice, picture.data()));
+#ifndef VORTANE_NO_PNG
     EXPECT_FALSE(headless::writePng(fullDevice, picture.data()));
+#endif
 }
 
 }  // namespace
