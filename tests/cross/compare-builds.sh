@@ -55,7 +55,7 @@ for arch in aarch64 s390x; do
   build_target "build-cross/$arch" vortane-headless
 done
 # Debian's Emscripten finds its JavaScript tools only through NODE_PATH (as tools/build-web sets it).
-acorn="$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')"
+acorn="$(dpkg -L node-acorn | grep '/acorn/package.json$' | sed -n 1p)"  # grep reads it all: no SIGPIPE
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}$(dirname "$(dirname "$acorn")")"
 configure_once build-web emcmake cmake -S . -DCMAKE_BUILD_TYPE=Release -DVORTANE_WERROR="$werror"
 build_target build-web vortane-headless-node
