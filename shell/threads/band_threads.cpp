@@ -63,7 +63,11 @@ struct Pool {
         for (uint32_t spins = 0;; ++spins) {
             const uint32_t now = generation.load(std::memory_order_acquire);
             if (now != seen) return now;
-            if ((spins & 255u) == 255u && std::chrono::steady_clock::now() > until) break;
+            if ((spins & 255u) == 255u) {
+                if (std::chrono::steady_clock::now() > until) break;
+                // On a busy machine the thread still drawing may be waiting for this processor.
+                std::this_thread::yield();
+            }
             relax();
         }
         std::unique_lock<std::mutex> lock(mutex);
