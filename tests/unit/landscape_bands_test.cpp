@@ -17,6 +17,11 @@ namespace {
 
 LandscapeScene start, scene;  // static: a scene holds its tables and the sky's rows
 
+// A value in lo..hi, both included, over ranges wider than SplitMix::range takes.
+int32_t between(SplitMix& random, int64_t lo, int64_t hi) {
+    return int32_t(lo + int64_t(random.next() % uint64_t(hi - lo + 1)));
+}
+
 // A position in 1/256 march unit: over the island, near it, anywhere, or out where the island test's
 // sum of squares wraps (beyond about 1.48 million march units).
 int32_t position(SplitMix& random) {
@@ -27,7 +32,7 @@ int32_t position(SplitMix& random) {
         case 1:
             return random.range(-(int32_t(1) << 27), int32_t(1) << 27);
         case 2:
-            return random.range(-PositionLimit, PositionLimit);
+            return between(random, -PositionLimit, PositionLimit);
         default:
             return sign * random.range(1480000 * 256, 1600000 * 256);
     }
