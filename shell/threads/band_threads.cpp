@@ -63,11 +63,7 @@ struct Pool {
         for (uint32_t spins = 0;; ++spins) {
             const uint32_t now = generation.load(std::memory_order_acquire);
             if (now != seen) return now;
-            if ((spins & 255u) == 255u) {
-                if (std::chrono::steady_clock::now() > until) break;
-                // On a busy machine the thread still drawing may be waiting for this processor.
-                std::this_thread::yield();
-            }
+            if ((spins & 255u) == 255u && std::chrono::steady_clock::now() > until) break;
             relax();
         }
         std::unique_lock<std::mutex> lock(mutex);
@@ -101,7 +97,8 @@ void runOnPool(BandJob job, void* context) {
     p.advance();
     job(context, 0, p.threads);
     for (uint32_t spins = 0; p.pending.load(std::memory_order_acquire) != 0; ++spins) {
-        if ((spins & 1023u) == 1023u)
+        // The helpers are drawing: yield only when one seems held up, as a yield can cost a time slice.
+        if ((spins & 16383u) == 16383u)
             std::this_thread::yield();
         else
             relax();
