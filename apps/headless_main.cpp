@@ -17,9 +17,11 @@
 #include "apps/data_folder.h"
 #include "apps/program_entry.h"
 #include "presentation/presentation.h"
+#include "shell/bands.h"
 #include "shell/command_line.h"
 #include "shell/headless/session.h"
 #include "shell/input/key_script.h"
+#include "shell/threads/band_threads.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ const char* const HelpText =
     "                  .mkv (and any other name), H.264 for .mp4, which is lossy\n"
     "  --real-time     honour the presentation's pauses with real waits (default: a virtual\n"
     "                  clock, so runs go as fast as frames can be drawn)\n"
+    "  --threads N     draw the landscape on N threads (1 to 32; default: the number of\n"
+    "                  processors, at most 4); every N gives the same frames\n"
     "  --help          this text\n"
     "  --version       the program's version\n"
     "\n"
@@ -91,12 +95,15 @@ bool parseSeed(const std::string& text, uint64_t& value) {
 }
 
 constexpr uint64_t RandomKeysFrameCap = 100000;
+// Past four threads a landscape frame gains little, and a machine's other work keeps its processors.
+constexpr int32_t DefaultThreadsAtMost = 4;
 
 struct Options {
     std::string directory, keys, trace, dump, out, video, hashFrames, measures;
-    std::string frames, randomKeys;
+    std::string frames, randomKeys, threads;
     bool hash = false, realTime = false, randomKeysGiven = false, noFinalEsc = false;
-    bool dumpGiven = false, hashFramesGiven = false;  // a frame list may be given empty, to be refused
+    bool dumpGiven = false, hashFramesGiven = false,
+         threadsGiven = false;  // a frame list may be given empty, to be refused
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -156,7 +163,10 @@ Options parseOptions(int argc, char** argv) {
             takeNonEmpty(o.measures);
         else if (arg == "--real-time")
             flag(o.realTime);
-        else
+        else if (arg == "--threads") {
+            take(o.threads);
+            o.threadsGiven = true;
+        } else
             usageError("unknown option \"" + arg + "\"");
     }
     return o;
@@ -203,6 +213,14 @@ int main(int argc, char** argv) {
         if (chdir(o.directory.c_str()) != 0)
             usageError("cannot work in \"" + o.directory + "\": " + std::strerror(errno));
         s.workFolder = o.directory;
+    }
+    int32_t threads = processorCount() < DefaultThreadsAtMost ? processorCount() : DefaultThreadsAtMost;
+    if (o.threadsGiven) {
+        uint64_t n = 0;
+        if (!parseCount(o.threads, n) || n > uint64_t(MaximumBands))
+            usageError("--threads needs a whole number from 1 to " + std::to_string(MaximumBands) +
+                       ", got \"" + o.threads + "\"");
+        threads = int32_t(n);
     }
     if (!o.frames.empty() && !parseCount(o.frames, s.stopAfterFrame))
         usageError("--frames needs a positive whole number, got \"" + o.frames + "\"");
@@ -282,5 +300,6 @@ int main(int argc, char** argv) {
     s.pageProbe = shownPage;
     // Last, so that without -C the files named above are where the run was started.
     if (o.directory.empty()) enterDataFolder("vortane-headless", argv[0]);
+    useBandThreads(threads);
     runPresentation();
 }

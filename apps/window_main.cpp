@@ -8,6 +8,7 @@
 
 #include "apps/data_folder.h"
 #include "apps/program_entry.h"
+#include "shell/threads/band_threads.h"
 #include "shell/window_options.h"
 
 int main(int argc, char** argv) {
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
             if (!path->empty()) *path = std::filesystem::absolute(*path, ec).string();
         enterDataFolder("vortane", argv[0]);
     }
+    useBandThreads(o.threads != 0 ? int32_t(o.threads) : windowThreadsByDefault(processorCount()));
     runPresentation();
 }

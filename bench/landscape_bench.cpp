@@ -1,8 +1,10 @@
-// The landscape page's frames: a scene frame in one view and in the stereo pair, and a warm-up frame.
+// The landscape page's frames: a scene frame in one view and in the stereo pair, on one thread and in
+// bands on several, and a warm-up frame.
 #include <benchmark/benchmark.h>
 
 #include "landscape/landscape_page.h"
 #include "shell/screen.h"
+#include "shell/threads/band_threads.h"
 
 namespace {
 
@@ -30,6 +32,13 @@ void sceneFrames(benchmark::State& state, uint8_t twoView) {
 void LandscapeSceneFrame(benchmark::State& state) { sceneFrames(state, 0); }
 void LandscapeSceneFrameTwoView(benchmark::State& state) { sceneFrames(state, 1); }
 
+// The scene frame on state.range(0) threads; the frames are the same as on one.
+void LandscapeSceneFrameThreads(benchmark::State& state) {
+    useBandThreads(int32_t(state.range(0)));
+    sceneFrames(state, 0);
+    useBandThreads(1);
+}
+
 void LandscapeWarmupFrame(benchmark::State& state) {
     enterLandscape(page);
     for (auto _ : state) {
@@ -44,4 +53,5 @@ void LandscapeWarmupFrame(benchmark::State& state) {
 
 BENCHMARK(LandscapeSceneFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(LandscapeSceneFrameTwoView)->Unit(benchmark::kMillisecond);
+BENCHMARK(LandscapeSceneFrameThreads)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LandscapeWarmupFrame)->Unit(benchmark::kMillisecond);

@@ -21,3 +21,9 @@ struct ColumnCarry {
 // camera through the target point (dx, dy). The scene's skyRows must be made for this frame.
 void renderColumn(const LandscapeScene& scene, ColumnCarry& carry, int32_t c, int32_t base, int32_t dx,
                   int32_t dy, const ColumnCamera& camera);
+
+// Whether the last sample of column c's terrain march is on the island: what the column hands on in
+// ColumnCarry. The march is painted into `scratch`, a picture of the frame's size whose colours do not
+// matter.
+bool lastSampleOnIsland(const LandscapeScene& scene, uint8_t* scratch, int32_t c, int32_t dx, int32_t dy,
+                        const ColumnCamera& camera);

@@ -3,9 +3,10 @@
 
 #include "fixmath/noise.h"
 #include "fixmath/trig.h"
-#include "landscape/column_renderer.h"
+#include "landscape/column_bands.h"
 #include "landscape/sky_dots.h"
 #include "landscape/sphere.h"
+#include "shell/bands.h"
 #include "shell/keys.h"
 #include "shell/screen.h"
 
@@ -68,13 +69,18 @@ void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, in
     }
     const int32_t base = pass == 0 ? 0 : 320;
     const int32_t end = (v && pass == 0) ? 320 : 640;
-    const ColumnCamera camera{s.posX >> 8, s.posY >> 8, u};
-    for (int32_t c = base + p; c < end; c += 2) {
-        renderColumn(s, carry, c, base, dx, dy, camera);
-        dx += o >> 6;
-        dy -= t >> 6;
-    }
+    const ViewColumns columns{
+        base + p, (end - base) / 2, base,      dx,
+        dy,       o >> 6,           -(t >> 6), ColumnCamera{s.posX >> 8, s.posY >> 8, u}};
+    drawViewColumns(s, carry, columns);
     updateSpecks(s, u);
+}
+
+// The sphere's rows in bands: rows are drawn independently of each other.
+void drawSphereRows(void* context, int32_t band, int32_t bands) {
+    const LandscapeScene& s = *static_cast<const LandscapeScene*>(context);
+    drawSphereBand(s.target, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture, &s.waveTable,
+                   s.frameCount, band, bands);
 }
 
 void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
@@ -85,8 +91,7 @@ void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
     s.sphereLight[0] = 8 * o;
     s.sphereLight[1] = 1572864;
     s.sphereLight[2] = 8 * t;
-    drawSphere(s.target, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture, &s.waveTable,
-               s.frameCount);
+    runBands(drawSphereRows, &s);
 }
 
 }  // namespace

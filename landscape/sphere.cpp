@@ -126,13 +126,15 @@ void candidateSpan(const Ball& ball, int32_t y, int32_t& from, int32_t& to) {
 
 // The per-pixel ray over the box. The texture is a template parameter so that the landscape's own
 // texture is inlined; any other goes through its pointer.
+// Rows ymin + band, ymin + band + bands, ... of the box: a row's pixels depend on the row alone (the
+// guesses carried from row to row only save work).
 template <typename Texture>
-void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture) {
+void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture, int32_t band, int32_t bands) {
     // d depends on b alone (k is fixed), and b takes few values over a ball: remembered by b's low bits.
     int32_t memoB[256], memoD[256];
     for (int32_t i = 0; i < 256; ++i) memoB[i] = INT32_MIN;  // b >= -65536: never a real b
     uint32_t rootQ = 0;  // isqrt(q) of the last hit: q changes slowly, so a guess for the next
-    for (int32_t y = ball.ymin; y <= ball.ymax; ++y) {
+    for (int32_t y = ball.ymin + band; y <= ball.ymax; y += bands) {
         int32_t from, to;
         candidateSpan(ball, y, from, to);
         if (from > to) continue;
@@ -213,6 +215,12 @@ int32_t sphereTexture(int32_t x, int32_t y, int32_t, const void* data, int32_t u
 
 void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
                 SphereTextureFunction texture, const void* data, int32_t user) {
+    drawSphereBand(frameBuffer, centre, radius, light, texture, data, user, 0, 1);
+}
+
+void drawSphereBand(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
+                    SphereTextureFunction texture, const void* data, int32_t user, int32_t band,
+                    int32_t bands) {
     const int32_t cx = centre[0], cy = centre[1], cz = centre[2], r = radius;
     if (cz <= r) return;
     // The box in 64 bits: the same box wherever the 32-bit one does not wrap, and a true one where it
@@ -240,12 +248,14 @@ void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, c
     setSpanTest(ball, cx, cy, cz, r);
 
     if (texture == sphereTexture) {
-        shadeBall(frameBuffer, ball, [data, user](int32_t x, int32_t y, int32_t z) {
-            return sphereTexture(x, y, z, data, user);
-        });
+        shadeBall(
+            frameBuffer, ball,
+            [data, user](int32_t x, int32_t y, int32_t z) { return sphereTexture(x, y, z, data, user); },
+            band, bands);
     } else {
-        shadeBall(frameBuffer, ball, [texture, data, user](int32_t x, int32_t y, int32_t z) {
-            return texture(x, y, z, data, user);
-        });
+        shadeBall(
+            frameBuffer, ball,
+            [texture, data, user](int32_t x, int32_t y, int32_t z) { return texture(x, y, z, data, user); },
+            band, bands);
     }
 }

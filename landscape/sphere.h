@@ -12,6 +12,11 @@ using SphereTextureFunction = int32_t (*)(int32_t x, int32_t y, int32_t z, const
 // picture. The box is clipped to the window; nothing is drawn unless centre z exceeds the radius.
 void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
                 SphereTextureFunction texture, const void* data, int32_t user);
+// drawSphere for every bands-th row of the box from its band-th on (0 <= band < bands): bands that
+// together cover every row draw drawSphere's picture, in any order or side by side.
+void drawSphereBand(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
+                    SphereTextureFunction texture, const void* data, int32_t user, int32_t band,
+                    int32_t bands);
 
 // The landscape's texture: 2-D noise of the PermutationTable behind data over (x, y), sliding 16
 // noise units along x per unit of user (the frame count). 3936..5280; z is not used.

@@ -64,10 +64,9 @@ bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count)
     m.x = x, m.y = y, m.q = q, m.top = top, m.previous = previous, m.previousIsland = previousIsland;
 }
 
-}  // namespace
-
-int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy, const ColumnCamera& cam,
-                     bool& previousSampleIsland) {
+// marchTerrain painting the column that starts at columnBase.
+int32_t marchColumn(const LandscapeScene& s, uint8_t* columnBase, int32_t dx, int32_t dy,
+                    const ColumnCamera& cam, bool& previousSampleIsland) {
     const uint32_t f = uint32_t(s.frameCount);
     const Terrain terrain{
         s.waveTable, s.landTable, 64u * f, 8u * f, 16 * sin1024(int32_t(8u * f)) - cam.u - SeaRestLevel,
@@ -78,7 +77,6 @@ int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_
     if (m == 0) m = 1;  // the target line lies twice StartDepth ahead: never reached
     int32_t kx = rx / m, ky = ry / m, n = StartDepth / m, limit = StartDepth;
     March march{dx, dy, StartDepth, FirstRow - 1, 0, previousSampleIsland, {}};  // nothing painted yet
-    uint8_t* columnBase = pixelAt(s.target, column, 0);
     for (const Stage& stage : Stages) {
         limit += stage.limitIncrease;
         if (stage.halve) {
@@ -102,4 +100,19 @@ int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_
     return march.top;
 }
 
+}  // namespace
+
+int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy, const ColumnCamera& cam,
+                     bool& previousSampleIsland) {
+    return marchColumn(s, pixelAt(s.target, column, 0), dx, dy, cam, previousSampleIsland);
+}
+
 }  // namespace columns
+
+bool lastSampleOnIsland(const LandscapeScene& scene, uint8_t* scratch, int32_t c, int32_t dx, int32_t dy,
+                        const ColumnCamera& camera) {
+    // Where the samples fall does not depend on the flag a column starts with, only their colours.
+    bool island = false;
+    columns::marchColumn(scene, columns::pixelAt(scratch, c, 0), dx, dy, camera, island);
+    return island;
+}

@@ -1,12 +1,18 @@
 // The window program's command line: its options, their checks and the help text.
 #include "shell/window_options.h"
 
+#include "shell/bands.h"
 #include "shell/command_line.h"
 
 WindowOptions& windowOptions() {
     static WindowOptions options;
     return options;
 }
+
+// A window shows at most one frame a display refresh, and one core of a desktop draws a landscape frame
+// in about a millisecond: a second thread keeps a slow processor's frame inside a refresh, and more
+// would only wake more threads for every frame while the display and the system want cores too.
+int32_t windowThreadsByDefault(int32_t processors) { return processors < 2 ? 1 : 2; }
 
 const char* const WindowHelpText =
     "usage: vortane [options]\n"
@@ -26,6 +32,9 @@ const char* const WindowHelpText =
     "                  vortane-headless --keys FILE plays back frame for frame\n"
     "  --play FILE     play the key script FILE in the window; the keyboard is ignored until\n"
     "                  its last event\n"
+    "  --threads N     draw the landscape on N threads (1 to 32; default: 2 where there are\n"
+    "                  two processors or more: a displayed frame needs no more); every N gives\n"
+    "                  the same frames\n"
     "  --version       the program's name and version\n"
     "  --help          this text\n"
     "\n"
@@ -44,15 +53,15 @@ namespace {
 
 constexpr uint32_t MaximumScale = 16;
 
-// A whole number from 1 to MaximumScale, digits only.
-bool parseScale(const std::string& text, uint32_t& scale) {
+// A whole number from 1 to most, digits only (most < 100).
+bool parseSmallCount(const std::string& text, uint32_t most, uint32_t& value) {
     if (text.empty() || text.size() > 2) return false;
-    scale = 0;
+    value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
-        scale = scale * 10 + uint32_t(c - '0');
+        value = value * 10 + uint32_t(c - '0');
     }
-    return scale >= 1 && scale <= MaximumScale;
+    return value >= 1 && value <= most;
 }
 
 }  // namespace
@@ -69,7 +78,8 @@ WindowCommandLine parseWindowOptions(int argc, const char* const* argv) {
         std::string arg = argv[i];
         std::string value;
         const bool hasValue = splitOptionValue(arg, value);
-        const bool takesValue = arg == "-C" || arg == "--scale" || arg == "--record" || arg == "--play";
+        const bool takesValue =
+            arg == "-C" || arg == "--scale" || arg == "--record" || arg == "--play" || arg == "--threads";
         if (takesValue && !hasValue) {
             if (i + 1 >= argc) return bad(arg + " needs a value");
             value = argv[++i];
@@ -87,8 +97,12 @@ WindowCommandLine parseWindowOptions(int argc, const char* const* argv) {
             if (value.empty()) return bad("-C needs a folder");
             o.directory = value;
         } else if (arg == "--scale") {
-            if (!parseScale(value, o.scale))
+            if (!parseSmallCount(value, MaximumScale, o.scale))
                 return bad("--scale needs a whole number from 1 to 16, got \"" + value + "\"");
+        } else if (arg == "--threads") {
+            if (!parseSmallCount(value, uint32_t(MaximumBands), o.threads))
+                return bad("--threads needs a whole number from 1 to " + std::to_string(MaximumBands) +
+                           ", got \"" + value + "\"");
         } else if (arg == "--window") {
             o.framedWindow = true;
         } else if (arg == "--fullscreen") {

@@ -9,6 +9,7 @@ struct WindowOptions {
     uint32_t scale = 1;         // --scale: window of scale x 640 by scale x 480, nearest neighbour
     bool framedWindow = false;  // --window: the system's frame, resizable, picture scaled to fit
     bool fullscreen = false;    // --fullscreen: start in the fullscreen view
+    uint32_t threads = 0;       // --threads: threads the landscape is drawn on; 0: windowThreadsByDefault
     std::string directory;      // -C: the folder to work in
     std::string recordPath;     // --record: every key event of the session as a key script
     std::string playPath;       // --play: a key script played instead of the keyboard
@@ -16,6 +17,9 @@ struct WindowOptions {
 };
 
 WindowOptions& windowOptions();
+
+// The threads a window draws the landscape on when --threads does not say: the processors, at most 2.
+int32_t windowThreadsByDefault(int32_t processors);
 
 // What the command line asks the program to do.
 enum class WindowCommand { Run, Help, Version, BadOption };

@@ -1,11 +1,13 @@
 // Golden traces: each key script in tests/scripts is replayed and compared frame by frame with
 // its trace in tests/golden (the page of every frame, the hash of the frames the script's
-// "# hash-frames:" line lists).
+// "# hash-frames:" line lists), on every number of threads of ThreadCounts.
 // tools/update-golden regenerates them on purpose.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <tuple>
 
 #include "run_headless.h"
 
@@ -38,17 +40,21 @@ std::vector<std::string> goldenNames() {
     return names;
 }
 
-class GoldenTrace : public ::testing::TestWithParam<std::string> {};
+// One thread, even splits, an odd one and more bands than most machines have cores.
+constexpr int ThreadCounts[] = {1, 2, 3, 4, 7};
+
+class GoldenTrace : public ::testing::TestWithParam<std::tuple<std::string, int>> {};
 
 TEST_P(GoldenTrace, ReplaysFrameForFrame) {
-    const std::string name = GetParam();
+    const auto& [name, threads] = GetParam();
     const std::vector<GoldenLine> golden = readGolden(VORTANE_SOURCE_DIR "/tests/golden/" + name + ".trace");
     const std::string script = readFile(VORTANE_SOURCE_DIR "/tests/scripts/" + name + ".keys");
     const size_t listAt = script.find("# hash-frames: ");
     ASSERT_NE(listAt, std::string::npos) << "the script names no frames to pin";
     const size_t listStart = listAt + 15;
     const std::string frames = script.substr(listStart, script.find('\n', listStart) - listStart);
-    const HeadlessRun run = runHeadless(script, {"--hash-frames", frames});
+    const HeadlessRun run =
+        runHeadless(script, {"--hash-frames", frames, "--threads", std::to_string(threads)});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.lastFrame(), golden.size()) << "the run ended at another frame";
     int differing = 0;
@@ -61,6 +67,12 @@ TEST_P(GoldenTrace, ReplaysFrameForFrame) {
     EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, GoldenTrace, ::testing::ValuesIn(goldenNames()));
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenTrace,
+                         ::testing::Combine(::testing::ValuesIn(goldenNames()),
+                                            ::testing::ValuesIn(ThreadCounts)),
+                         [](const ::testing::TestParamInfo<GoldenTrace::ParamType>& run) {
+                             return std::get<0>(run.param) + "_on_" + std::to_string(std::get<1>(run.param)) +
+                                    "_threads";
+                         });
 
 }  // namespace

@@ -68,6 +68,12 @@ TEST(HeadlessOptions, InvocationsEndWithTheirStatusAndOneLine) {
          "cannot write the trace no/such.trace (in " + Assets + "/): No such file or directory"},
         {{"-C", temporaryPath("no-such-folder")}, 2, "cannot work in"},
         {{"--real-time=yes"}, 2, "--real-time takes no value"},
+        {{"--threads"}, 2, "--threads needs a value"},
+        {{"--threads", "0"}, 2, "--threads needs a whole number from 1 to 32, got \"0\""},
+        {{"--threads=33"}, 2, "--threads needs a whole number from 1 to 32, got \"33\""},
+        {{"--threads", "2.5"}, 2, "--threads needs a whole number from 1 to 32, got \"2.5\""},
+        {{"--threads", ""}, 2, "--threads needs a whole number from 1 to 32, got \"\""},
+        {{"--threads", "-4"}, 2, "--threads needs a whole number from 1 to 32, got \"-4\""},
     };
     for (const Case& c : cases) {
         const HeadlessRun run = runHeadlessRaw(c.arguments);

@@ -1,5 +1,5 @@
-// vortane-headless --random-keys: its options, runs that repeat frame for frame for a seed, and the
-// Esc on the index page that ends a run unless --no-final-esc.
+// vortane-headless --random-keys: its options, runs that repeat frame for frame for a seed, on any
+// number of threads, and the Esc on the index page that ends a run unless --no-final-esc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +77,26 @@ TEST(RandomKeysRun, ASeedNamesOneRunFrameForFrame) {
     const Trace other = withSeed("5");
     ASSERT_EQ(other.lines.size(), 1500u);
     EXPECT_NE(other.lines, first.lines);
+}
+
+// Seed 7 flies the landscape from frame 314 on (after its warm-up), over the island and in the stereo
+// pair: every third frame pinned, both column parities among them.
+TEST(RandomKeysRun, EveryNumberOfThreadsDrawsTheSameFrames) {
+    std::string pinned = "314";
+    for (int frame = 317; frame <= 1400; frame += 3) pinned.append(",").append(std::to_string(frame));
+    auto onThreads = [&](int threads) {
+        return randomRun({"--random-keys", "7", "--no-final-esc", "--frames", "1400", "--hash-frames", pinned,
+                          "--threads", std::to_string(threads)});
+    };
+    const Trace one = onThreads(1);
+    ASSERT_EQ(one.status, 0) << one.errors;
+    ASSERT_EQ(one.lines.size(), 1400u);
+    for (int frame = 314; frame <= 1400; ++frame) ASSERT_EQ(pageOf(one.lines[frame - 1]), 5) << frame;
+    for (int threads : {2, 3, 4, 7}) {
+        const Trace many = onThreads(threads);
+        ASSERT_EQ(many.status, 0) << many.errors;
+        EXPECT_EQ(many.lines, one.lines) << threads << " threads";
+    }
 }
 
 // Seed 24 comes to Esc on the index page at frame 2115: the dissolve's 48 frames, then the end.

@@ -16,6 +16,7 @@ TEST(WindowOptions, Invocations) {
         uint32_t scale;
         bool framed, fullscreen;
         const char *directory, *record, *play;
+        uint32_t threads = 0;  // 0: the default
     };
     using C = WindowCommand;
     const Case cases[] = {
@@ -79,6 +80,36 @@ TEST(WindowOptions, Invocations) {
         {{"-C", ""}, C::BadOption, "-C needs a folder", 1, false, false, "", "", ""},
         {{"--record="}, C::BadOption, "--record needs a file name", 1, false, false, "", "", ""},
         {{"--play"}, C::BadOption, "--play needs a value", 1, false, false, "", "", ""},
+        {{"--threads", "3"}, C::Run, "", 1, false, false, "", "", "", 3},
+        {{"--threads=32", "--scale", "2"}, C::Run, "", 2, false, false, "", "", "", 32},
+        {{"--threads"}, C::BadOption, "--threads needs a value", 1, false, false, "", "", ""},
+        {{"--threads", "0"},
+         C::BadOption,
+         "--threads needs a whole number from 1 to 32, got \"0\"",
+         1,
+         false,
+         false,
+         "",
+         "",
+         ""},
+        {{"--threads=33"},
+         C::BadOption,
+         "--threads needs a whole number from 1 to 32, got \"33\"",
+         1,
+         false,
+         false,
+         "",
+         "",
+         ""},
+        {{"--threads", "two"},
+         C::BadOption,
+         "--threads needs a whole number from 1 to 32, got \"two\"",
+         1,
+         false,
+         false,
+         "",
+         "",
+         ""},
         {{"--fly"}, C::BadOption, "unknown option \"--fly\"", 1, false, false, "", "", ""},
         {{"--fly=far"}, C::BadOption, "unknown option \"--fly\"", 1, false, false, "", "", ""},
         {{"assets"}, C::BadOption, "unknown option \"assets\"", 1, false, false, "", "", ""},
@@ -96,6 +127,7 @@ TEST(WindowOptions, Invocations) {
         EXPECT_EQ(line.options.directory, c.directory) << shown;
         EXPECT_EQ(line.options.recordPath, c.record) << shown;
         EXPECT_EQ(line.options.playPath, c.play) << shown;
+        EXPECT_EQ(line.options.threads, c.threads) << shown;
     }
 }
 

@@ -50,9 +50,10 @@ done <<EOF2
 --scale 2 --frames 10|2|vortane: unknown option "--frames" (see --help)
 --scale x|2|vortane: --scale needs a whole number from 1 to 16, got "x" (see --help)
 --record|2|vortane: --record needs a value (see --help)
+--threads 0|2|vortane: --threads needs a whole number from 1 to 32, got "0" (see --help)
 -C no-such-folder|2|vortane: cannot work in "no-such-folder": No such file or directory (see --help)
 EOF2
-for word in -C --scale --window --fullscreen --record --play --version Alt+Enter F11 F12; do
+for word in -C --scale --window --fullscreen --record --play --threads --version Alt+Enter F11 F12; do
   "$vortane" --help | grep -q -- "$word" || fail "vortane --help says nothing of $word"
 done
 echo "command line: --version, --help and bad options say one line with the right status"

@@ -1,0 +1,28 @@
+// Work split into bands that may run side by side. The core says what a band does; a program with
+// threads installs a runner (shell/threads/band_threads.h), and without one every piece of work is a
+// single band on the calling thread.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+// Band `band` of `bands` of some work; `context` is the work's own state.
+using BandJob = void (*)(void* context, int32_t band, int32_t bands);
+
+// The most bands a piece of work is split into: a landscape band keeps at least a few columns.
+constexpr int32_t MaximumBands = 32;
+
+struct BandRunner {
+    int32_t threads;  // bands that run at once, the calling thread's included: 1..MaximumBands
+    // Runs job for bands 0..threads - 1 side by side, band 0 on the calling thread, and returns once
+    // every band is done: what the bands wrote is then seen by the caller.
+    void (*run)(BandJob job, void* context);
+};
+
+extern BandRunner bandRunner;
+
+// Runs job(context, b, n) for b = 0..n - 1, n = bandRunner.threads; returns when all are done.
+inline void runBands(BandJob job, void* context) { bandRunner.run(job, context); }
+
+// Waits until `flag` holds `value`, for bands of one piece of work that hand each other a result: the
+// waits are short, so it spins, giving the processor away now and then.
+void awaitBandFlag(const std::atomic<uint32_t>& flag, uint32_t value);
