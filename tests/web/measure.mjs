@@ -60,13 +60,13 @@ let webMs;
   await page.close();
 }
 
-// Native: the same frames in vortane-headless, the best of three runs to each end.
+// Native: the same frames in vortane-headless on one thread, the best of three runs to each end.
 function nativeSeconds(frames) {
   let best = Infinity;
   for (let i = 0; i < 3; ++i) {
     const t0 = process.hrtime.bigint();
     execFileSync(headlessProgram, ['-C', join(repo, 'assets'), '--keys', join(repo, 'tests', 'scripts', 'flight.keys'),
-      '--frames', String(frames)]);
+      '--frames', String(frames), '--threads', '1']);  // the page draws on one thread
     best = Math.min(best, Number(process.hrtime.bigint() - t0) / 1e9);
   }
   return best;
