@@ -1,8 +1,8 @@
-// Differential fuzz target for the landscape's two paths: a scene state made from the input, one scene
-// frame drawn by the portable code and one by its AVX2 copies, from the same pixels, random stream and
-// keys. The pictures (the whole FrameBuffer), the scenes and the random streams after them must be
-// equal. Without an AVX2 path the portable path draws both frames, which still checks that a frame
-// depends on nothing but its inputs, under the sanitizers.
+// Differential fuzz target for the landscape's paths: a scene state made from the input, one scene
+// frame drawn by the one-step code and one by each copy this build and processor have (the 128-bit
+// lanes, AVX2), from the same pixels, random stream and keys. The pictures (the whole FrameBuffer),
+// the scenes and the random streams after them must be equal. With no copy the one-step code alone
+// draws, which still runs every frame under the sanitizers.
 //
 // The state stays within what a flight can reach, since a state past it would trip the sanitizers on
 // sums the program never forms: move() clamps both coordinates to +-PositionLimit, a jump keeps the
@@ -41,7 +41,10 @@ uint8_t portablePicture[sizeof screen.FrameBuffer];
 constexpr size_t PatternBytes = 2 * PictureBytes;
 uint8_t pattern[PatternBytes];
 uint8_t tail[sizeof screen.FrameBuffer - PictureBytes];  // what the FrameBuffer holds behind the picture
-bool twoPaths = false;
+// The paths: the one-step code, its lane copy, and the AVX2 copy (which runs beside the lanes).
+enum class Path { OneStep, Lanes, Avx2 };
+Path others[2];  // the copies drawn beside the one-step code
+int32_t otherCount = 0;
 
 // Beyond about 1.48 million march units the island test's sum of squares wraps.
 constexpr int64_t WrapStart = int64_t(1480000) * 256, WrapSpan = int64_t(120000) * 256;
@@ -74,8 +77,9 @@ RandomState stream(fuzz::Input& in) {
 }
 
 // One scene frame from the start, on one path; the picture is left in the FrameBuffer.
-void drawOn(bool avx2, LandscapeScene& scene, const uint8_t* previous, RandomState generator, uint32_t keys) {
-    setAvx2Paths(avx2);
+void drawOn(Path path, LandscapeScene& scene, const uint8_t* previous, RandomState generator, uint32_t keys) {
+    setAvx2Paths(path == Path::Avx2);
+    setLanePaths(path != Path::OneStep);
     scene = start;
     std::memcpy(screen.FrameBuffer, previous, PictureBytes);
     std::memcpy(screen.FrameBuffer + PictureBytes, tail, sizeof tail);
@@ -112,10 +116,12 @@ bool sameScene(const LandscapeScene& a, const LandscapeScene& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    twoPaths = avx2Available();
-    if (!twoPaths)
-        std::fprintf(stderr, "landscape_paths_fuzz: no AVX2 path in this build or on this processor; "
-                             "the portable path draws both frames\n");
+    if (setLanePaths(true)) others[otherCount++] = Path::Lanes;
+    if (avx2Available()) others[otherCount++] = Path::Avx2;
+    if (otherCount == 0)
+        std::fprintf(stderr,
+                     "landscape_paths_fuzz: no lane or AVX2 path in this build or on this processor; "
+                     "the one-step code alone is drawn\n");
     uint32_t state = 20261225u;
     for (uint8_t& b : pattern) {
         state ^= state << 13;
@@ -169,21 +175,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RandomState generator = stream(in);
     const uint8_t* previous = pattern + uint32_t(in.int32()) % (PatternBytes - PictureBytes + 1);
 
-    drawOn(false, portable, previous, generator, keys);
+    drawOn(Path::OneStep, portable, previous, generator, keys);
     const RandomState portableAfter = randomState;
     std::memcpy(portablePicture, screen.FrameBuffer, sizeof portablePicture);
-    drawOn(twoPaths, wide, previous, generator, keys);
-
-    if (std::memcmp(portablePicture, screen.FrameBuffer, sizeof portablePicture) != 0) {
-        size_t at = 0;
-        while (portablePicture[at] == screen.FrameBuffer[at]) ++at;
-        if (at >= PictureBytes) fail("a byte past the picture in the FrameBuffer differs");
-        std::fprintf(stderr, "landscape_paths_fuzz: first difference at column %d, row %d\n",
-                     int(at / 3 % PictureWidth), int(at / 3 / PictureWidth));
-        fail("the two paths drew different pictures");
+    for (int32_t k = 0; k < otherCount; ++k) {
+        drawOn(others[k], wide, previous, generator, keys);
+        if (std::memcmp(portablePicture, screen.FrameBuffer, sizeof portablePicture) != 0) {
+            size_t at = 0;
+            while (portablePicture[at] == screen.FrameBuffer[at]) ++at;
+            if (at >= PictureBytes) fail("a byte past the picture in the FrameBuffer differs");
+            std::fprintf(stderr, "landscape_paths_fuzz: the %s path differs first at column %d, row %d\n",
+                         others[k] == Path::Lanes ? "lane" : "AVX2", int(at / 3 % PictureWidth),
+                         int(at / 3 / PictureWidth));
+            fail("the paths drew different pictures");
+        }
+        if (!sameScene(portable, wide)) fail("the paths left different scenes");
+        if (randomState.counter != portableAfter.counter || randomState.last != portableAfter.last)
+            fail("the paths took different amounts of the random stream");
     }
-    if (!sameScene(portable, wide)) fail("the two paths left different scenes");
-    if (randomState.counter != portableAfter.counter || randomState.last != portableAfter.last)
-        fail("the two paths took different amounts of the random stream");
     return 0;
 }
