@@ -61,6 +61,10 @@ awaitPicture() {
   fail "$1: the screen at $2 differs from $3 in $(differing "$shots/$1.png" "$3") pixels ($shots/$1.png)"
 }
 
+# A server still running from an earlier program of this prefix (they linger a few seconds)
+# knows no display or another one, and would give the window its monitor: end it first.
+wineserver -k 2>/dev/null
+wineserver -w
 wineserver -p >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 convert "$reference" "$shots/title-native.png" || fail "cannot read $reference"

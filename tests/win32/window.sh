@@ -64,6 +64,10 @@ press() {
   xdotool keyup "$1"
 }
 
+# A server still running from an earlier program of this prefix (they linger a few seconds)
+# knows no display or another one, and would give the window its monitor: end it first.
+wineserver -k 2>/dev/null
+wineserver -w
 # Wine keeps the switch in its server, which must outlive each program (and holds none of our
 # output open).
 wineserver -p >/dev/null 2>&1
@@ -132,10 +136,16 @@ height=$(( 480 * scale ))
 left=$(( (screenWidth - width) / 2 ))
 top=$(( (screenHeight - height) / 2 ))
 convert "$shots/title-native.png" -sample "${width}x${height}" "$shots/title-scaled.png"
+# Waits up to 3 s for the window to be at $1: a loaded machine may take a while to move it.
 placeIs() {
-  local place
-  place=$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
-  [ "$place" = "$1" ] || fail "$2: the window is at $place, expected $1"
+  local place started
+  started=$(milliseconds)
+  while :; do
+    place=$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
+    [ "$place" = "$1" ] && return
+    [ $(( $(milliseconds) - started )) -lt 3000 ] || fail "$2: the window is at $place, expected $1"
+    sleep 0.1
+  done
 }
 altEnter() {
   xdotool keydown alt
