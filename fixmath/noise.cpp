@@ -6,6 +6,7 @@
 #include "fixmath/cpu_dispatch.h"
 #include "fixmath/random.h"
 #include "fixmath/trig.h"
+#include "shell/bands.h"
 
 namespace {
 
@@ -91,16 +92,30 @@ int32_t rippleNoise(const PermutationTable& table, int32_t a, int32_t b, int32_t
     return drift + ((across * along) >> 10);
 }
 
-void drawNoisePicture(uint8_t* buffer, const PermutationTable& table, int32_t width, int32_t height) {
-    if (width <= 0 || height <= 0) return;
+namespace {
+
+// A band of the noise picture: whole rows of 32-pixel blocks, which read nothing but the table.
+struct NoisePicture {
+    uint8_t* buffer;
+    const PermutationTable& table;
+    int32_t width, height;
+};
+
+void noiseBlockRows(void* context, int32_t band, int32_t bands) {
+    const NoisePicture& picture = *static_cast<const NoisePicture*>(context);
+    uint8_t* const buffer = picture.buffer;
+    const PermutationTable& table = picture.table;
     // noise2 at (8j, 8i) with mask 255, one 32 x 32 block of pixels (one lattice cell) at a time: in a
     // block the four corner gradients are fixed. lerp256(a, b, w) is (256a + (b - a)w) >> 8, and a
     // gradient is linear in its offsets, so the numerators of the bottom and top interpolations are
     // linear in the row: they are set up once per column and then stepped row by row, which leaves one
     // product per pixel. The values are exactly noise2's.
-    const size_t rowBytes = size_t(width) * 3;
-    const uint32_t w = uint32_t(width), h = uint32_t(height);
-    for (uint32_t i0 = 0; i0 < h; i0 += 32) {
+    const size_t rowBytes = size_t(picture.width) * 3;
+    const uint32_t w = uint32_t(picture.width), h = uint32_t(picture.height);
+    const uint32_t blocks = (h + 31u) / 32u;
+    const uint32_t firstBlock = blocks * uint32_t(band) / uint32_t(bands),
+                   endBlock = blocks * uint32_t(band + 1) / uint32_t(bands);
+    for (uint32_t i0 = 32u * firstBlock; i0 < 32u * endBlock; i0 += 32) {
         // Bits 8-15 of 8i are bits 5-12 of i, even where 8i would wrap.
         const uint32_t cellY = (i0 >> 5) & 255u;
         const uint32_t p0 = BasePermutation[cellY];
@@ -143,6 +158,14 @@ void drawNoisePicture(uint8_t* buffer, const PermutationTable& table, int32_t wi
             }
         }
     }
+}
+
+}  // namespace
+
+void drawNoisePicture(uint8_t* buffer, const PermutationTable& table, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return;
+    NoisePicture picture{buffer, table, width, height};
+    runBands(noiseBlockRows, &picture);
 }
 
 NoiseColumn::NoiseColumn(const PermutationTable& t, int32_t x, int32_t y0, int32_t step, int32_t maskX,

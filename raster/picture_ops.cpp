@@ -8,6 +8,7 @@
 
 #include "fixmath/random.h"
 #include "fixmath/trig.h"
+#include "shell/bands.h"
 #include "shell/screen.h"
 
 namespace {
@@ -88,6 +89,34 @@ void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t 
     }
 }
 
+namespace {
+
+// The wave's rows in bands: each output row reads only the source picture.
+struct WaveRows {
+    uint8_t* dst;
+    const uint8_t* src;
+    const int32_t* shift;  // by diagonal, (i + j) & 511
+};
+
+void warpRows(void* context, int32_t band, int32_t bands) {
+    const WaveRows& w = *static_cast<const WaveRows*>(context);
+    const int32_t first = PictureHeight * band / bands, end = PictureHeight * (band + 1) / bands;
+    for (int32_t i = first; i < end; ++i) {
+        uint8_t* out = w.dst + size_t(i) * PictureRowBytes;
+        for (int32_t j = 0; j < PictureWidth; ++j, out += 3) {
+            const int32_t s = w.shift[(i + j) & 511];
+            const int32_t sx = std::clamp(j + s, 0, PictureWidth - 1);
+            const int32_t sy = std::clamp(i + s, 0, PictureHeight - 1);
+            const uint8_t* in = w.src + size_t(sy) * PictureRowBytes + size_t(sx) * 3;
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    }
+}
+
+}  // namespace
+
 void waveWarp(uint8_t* dst, const uint8_t* src, int32_t amplitude, int32_t phase) {
     // The angle 4 phase + 2 (i + j) repeats every 512 diagonals, so one table of displacements per
     // frame serves every pixel.
@@ -96,18 +125,8 @@ void waveWarp(uint8_t* dst, const uint8_t* src, int32_t amplitude, int32_t phase
     const uint32_t base = 4u * uint32_t(phase);
     for (int32_t k = 0; k < Diagonals; ++k)
         shift[k] = mul32(sin1024(int32_t(base + 2u * uint32_t(k))), amplitude) >> 21;  // |s| <= 1024
-    for (int32_t i = 0; i < PictureHeight; ++i) {
-        uint8_t* out = dst + size_t(i) * PictureRowBytes;
-        for (int32_t j = 0; j < PictureWidth; ++j, out += 3) {
-            const int32_t s = shift[(i + j) & (Diagonals - 1)];
-            const int32_t sx = std::clamp(j + s, 0, PictureWidth - 1);
-            const int32_t sy = std::clamp(i + s, 0, PictureHeight - 1);
-            const uint8_t* in = src + size_t(sy) * PictureRowBytes + size_t(sx) * 3;
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
-    }
+    WaveRows rows{dst, src, shift};
+    runBands(warpRows, &rows);
 }
 
 void reliefMap(uint8_t* map, const uint8_t* frame) {

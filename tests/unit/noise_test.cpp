@@ -14,6 +14,7 @@
 
 #include "fixmath/random.h"
 #include "fixmath/trig.h"
+#include "shell/threads/band_threads.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -370,31 +371,37 @@ TEST(RippleNoise, MatchesTheFormulaWithWrappingSums) {
     EXPECT_EQ(rippleNoise(t, 32, 32, 0), std::abs(noise2(t, 32, 32, 7, 255)) + 128);
 }
 
+// On one thread, and in bands of whole 32-row blocks on three: fewer blocks than bands, and many.
 TEST(NoisePicture, EqualsNoise2PerPixel) {
-    const int32_t sizes[][2] = {{0, 5},   {5, 0},     {1, 1},    {31, 2},  {33, 33},
-                                {70, 41}, {640, 480}, {8230, 2}, {3, 8230}};
-    const PermutationTable tables[] = {stirredTable(63, {0, 0}), randomTable(11)};
-    for (const PermutationTable& t : tables) {
-        for (const auto& size : sizes) {
-            // 8230 pixels run past cell 255 back to cell 0.
-            const int32_t width = size[0], height = size[1];
-            const size_t bytes = size_t(width) * size_t(height) * 3;
-            std::vector<uint8_t> buffer(bytes + 64, 0xAA);
-            drawNoisePicture(buffer.data(), t, width, height);
-            for (int32_t i = 0; i < height; ++i) {
-                for (int32_t j = 0; j < width; ++j) {
-                    const uint8_t* p = &buffer[(size_t(i) * size_t(width) + size_t(j)) * 3];
-                    const int32_t n = noise2(t, 8 * j, 8 * i, 255, 255);
-                    ASSERT_EQ(p[0], uint8_t(((n >> 6) + 128) & 255))
-                        << width << "x" << height << " at " << j << "," << i;
-                    ASSERT_EQ(p[1], 0) << j << "," << i;
-                    ASSERT_EQ(p[2], 0) << j << "," << i;
+    for (int32_t threads : {1, 3}) {
+        useBandThreads(threads);
+        const int32_t sizes[][2] = {{0, 5},   {5, 0},     {1, 1},    {31, 2},  {33, 33},
+                                    {70, 41}, {640, 480}, {8230, 2}, {3, 8230}};
+        const PermutationTable tables[] = {stirredTable(63, {0, 0}), randomTable(11)};
+        for (const PermutationTable& t : tables) {
+            for (const auto& size : sizes) {
+                // 8230 pixels run past cell 255 back to cell 0.
+                const int32_t width = size[0], height = size[1];
+                const size_t bytes = size_t(width) * size_t(height) * 3;
+                std::vector<uint8_t> buffer(bytes + 64, 0xAA);
+                drawNoisePicture(buffer.data(), t, width, height);
+                for (int32_t i = 0; i < height; ++i) {
+                    for (int32_t j = 0; j < width; ++j) {
+                        const uint8_t* p = &buffer[(size_t(i) * size_t(width) + size_t(j)) * 3];
+                        const int32_t n = noise2(t, 8 * j, 8 * i, 255, 255);
+                        ASSERT_EQ(p[0], uint8_t(((n >> 6) + 128) & 255))
+                            << width << "x" << height << " at " << j << "," << i << ", " << threads
+                            << " threads";
+                        ASSERT_EQ(p[1], 0) << j << "," << i;
+                        ASSERT_EQ(p[2], 0) << j << "," << i;
+                    }
                 }
+                for (size_t k = bytes; k < buffer.size(); ++k)
+                    ASSERT_EQ(buffer[k], 0xAA) << "written past the end";
             }
-            for (size_t k = bytes; k < buffer.size(); ++k)
-                ASSERT_EQ(buffer[k], 0xAA) << "written past the end";
         }
     }
+    useBandThreads(1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "fixmath/random.h"
 #include "fixmath/trig.h"
 #include "shell/screen.h"
+#include "shell/threads/band_threads.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -231,18 +232,23 @@ TEST(WaveWarp, AmplitudeZeroIsACopy) {
     }
 }
 
+// On one thread, and in bands on three and on seven, which split the 480 rows unevenly.
 TEST(WaveWarp, MatchesThePixelRule) {
     const Bytes src = randomBytes(3);
     const struct {
         int32_t amplitude, phase;
     } cases[] = {{1, 0},     {31, 5},    {32, 64},   {100, 128}, {255, 200}, {256, 0},    {256, 64},
                  {256, 191}, {256, 255}, {-256, 33}, {4096, 17}, {2048, 99}, {-4096, 250}};
-    for (const auto& c : cases) {
-        Bytes dst(PictureBytes + Guard, GuardByte);
-        waveWarp(dst.data(), src.data(), c.amplitude, c.phase);
-        EXPECT_EQ(firstMismatch(dst, waveReference(src, c.amplitude, c.phase)), -1)
-            << "amplitude " << c.amplitude << " phase " << c.phase;
+    for (int32_t threads : {1, 3, 7}) {
+        useBandThreads(threads);
+        for (const auto& c : cases) {
+            Bytes dst(PictureBytes + Guard, GuardByte);
+            waveWarp(dst.data(), src.data(), c.amplitude, c.phase);
+            EXPECT_EQ(firstMismatch(dst, waveReference(src, c.amplitude, c.phase)), -1)
+                << "amplitude " << c.amplitude << " phase " << c.phase << ", " << threads << " threads";
+        }
     }
+    useBandThreads(1);
 }
 
 // Each pixel of the coordinate picture holds its own x in 10 bits and y in 9 bits.
