@@ -58,20 +58,30 @@ void blendToward(uint8_t* dst, const uint8_t* src) {
     for (size_t i = 0; i < PictureBytes; ++i) dst[i] = uint8_t((63u * dst[i] + src[i]) >> 6);
 }
 
-void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t c,
-                int32_t d, int32_t e) {
-    const Span cols = clipRun(x, w, PictureWidth), rows = clipRun(y, h, PictureHeight);
-    const int32_t keep = add32(128, -c);
-    // With c in 0..128 every mixed value is a weighted mean of two bytes, so contrast and
-    // brightness become one table lookup per channel.
-    const bool mixesBytes = c >= 0 && c <= 128;
-    uint8_t tone[256];
-    for (int32_t v = 0; v < 256; ++v) tone[v] = tintChannel(v, d, e);
-    for (int32_t row = rows.begin; row < rows.end; ++row) {
-        const uint8_t* in = src + (size_t(row) * size_t(w) + size_t(cols.begin)) * 3;
-        uint8_t* out = dst + (size_t(y + row) * PictureWidth + size_t(x + cols.begin)) * 3;
-        const uint8_t* end = out + size_t(cols.end - cols.begin) * 3;
-        if (mixesBytes) {
+namespace {
+
+// The tint's rows in bands.
+struct TintRows {
+    uint8_t* dst;
+    const uint8_t* src;
+    int32_t w, x, y, c, d, e, keep;
+    Span cols, rows;
+    bool mixesBytes;
+    const uint8_t* tone;
+};
+
+void tintRows(void* context, int32_t band, int32_t bands) {
+    const TintRows& t = *static_cast<const TintRows*>(context);
+    const int32_t span = t.rows.end - t.rows.begin;
+    const int32_t first = t.rows.begin + int32_t(int64_t(span) * band / bands),
+                  last = t.rows.begin + int32_t(int64_t(span) * (band + 1) / bands);
+    const int32_t c = t.c, d = t.d, e = t.e, keep = t.keep;
+    const uint8_t* tone = t.tone;
+    for (int32_t row = first; row < last; ++row) {
+        const uint8_t* in = t.src + (size_t(row) * size_t(t.w) + size_t(t.cols.begin)) * 3;
+        uint8_t* out = t.dst + (size_t(t.y + row) * PictureWidth + size_t(t.x + t.cols.begin)) * 3;
+        const uint8_t* end = out + size_t(t.cols.end - t.cols.begin) * 3;
+        if (t.mixesBytes) {
             for (; out < end; in += 3, out += 3) {
                 const int32_t B = in[0], R = in[2];
                 out[0] = tone[(B * keep + R * c) >> 7];
@@ -86,6 +96,28 @@ void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t 
                 out[2] = tintChannel(add32(mul32(R, keep), mul32(B, c)) >> 7, d, e);
             }
         }
+    }
+}
+
+}  // namespace
+
+void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t x, int32_t y, int32_t c,
+                int32_t d, int32_t e) {
+    const Span cols = clipRun(x, w, PictureWidth), rows = clipRun(y, h, PictureHeight);
+    if (cols.end == cols.begin || rows.end == rows.begin) return;
+    // With c in 0..128 every mixed value is a weighted mean of two bytes, so contrast and
+    // brightness become one table lookup per channel.
+    uint8_t tone[256];
+    for (int32_t v = 0; v < 256; ++v) tone[v] = tintChannel(v, d, e);
+    TintRows work{dst, src, w, x, y, c, d, e, add32(128, -c), cols, rows, c >= 0 && c <= 128, tone};
+    // Rows in bands only when the source lies apart from the picture, so that no band reads what
+    // another writes.
+    const uintptr_t from = uintptr_t(src), to = uintptr_t(dst);
+    const uintptr_t sourceEnd = from + (size_t(rows.end) * size_t(w)) * 3;
+    if (sourceEnd <= to || to + PictureBytes <= from) {
+        runBands(tintRows, &work);
+    } else {
+        tintRows(&work, 0, 1);
     }
 }
 

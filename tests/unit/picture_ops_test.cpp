@@ -195,7 +195,7 @@ TEST(TintedCopy, PlacementAndClipping) {
     for (const auto& c : cases) {
         const size_t srcBytes = size_t(c.w) * size_t(c.h) * 3;
         const Bytes src = randomBytes(uint64_t(c.w * 31 + c.h), srcBytes);
-        Bytes dst(PictureBytes + Guard, GuardByte), expected = dst;
+        Bytes expected(PictureBytes + Guard, GuardByte);
         for (int64_t sy = 0; sy < c.h; ++sy)
             for (int64_t sx = 0; sx < c.w; ++sx) {
                 const int64_t x = c.x + sx, y = c.y + sy;
@@ -203,9 +203,16 @@ TEST(TintedCopy, PlacementAndClipping) {
                 for (size_t b = 0; b < 3; ++b)
                     expected[pixelByte(int32_t(x), int32_t(y)) + b] = src[size_t(sy * c.w + sx) * 3 + b];
             }
-        tintedCopy(dst.data(), src.data(), c.w, c.h, c.x, c.y, 0, 128, 128);
-        EXPECT_EQ(firstMismatch(dst, expected), -1) << c.w << "x" << c.h << " at " << c.x << "," << c.y;
+        // On one thread, and in bands on three: fewer rows than bands for the small ones.
+        for (int32_t threads : {1, 3}) {
+            useBandThreads(threads);
+            Bytes drawn(PictureBytes + Guard, GuardByte);
+            tintedCopy(drawn.data(), src.data(), c.w, c.h, c.x, c.y, 0, 128, 128);
+            EXPECT_EQ(firstMismatch(drawn, expected), -1)
+                << c.w << "x" << c.h << " at " << c.x << "," << c.y << ", " << threads << " threads";
+        }
     }
+    useBandThreads(1);
 }
 
 // ---- waveWarp ----
