@@ -113,8 +113,8 @@ void noiseBlockRows(void* context, int32_t band, int32_t bands) {
     const size_t rowBytes = size_t(picture.width) * 3;
     const uint32_t w = uint32_t(picture.width), h = uint32_t(picture.height);
     const uint32_t blocks = (h + 31u) / 32u;
-    const uint32_t firstBlock = blocks * uint32_t(band) / uint32_t(bands),
-                   endBlock = blocks * uint32_t(band + 1) / uint32_t(bands);
+    const uint32_t firstBlock = uint32_t(bandStart(int32_t(blocks), band, bands)),
+                   endBlock = uint32_t(bandStart(int32_t(blocks), band + 1, bands));
     for (uint32_t i0 = 32u * firstBlock; i0 < 32u * endBlock; i0 += 32) {
         // Bits 8-15 of 8i are bits 5-12 of i, even where 8i would wrap.
         const uint32_t cellY = (i0 >> 5) & 255u;

@@ -31,7 +31,7 @@ Split splits[3];  // one view; the stereo pair's left and right passes
 void splitEvenly(Split& split, int32_t bands, int32_t count) {
     split.bands = bands;
     split.count = count;
-    for (int32_t b = 0; b <= bands; ++b) split.begin[b] = int32_t(int64_t(count) * b / bands);
+    for (int32_t b = 0; b <= bands; ++b) split.begin[b] = bandStart(count, b, bands);
 }
 
 // Moves each boundary halfway to where the last frame's times say the work divides evenly, keeping

@@ -73,8 +73,8 @@ struct TintRows {
 void tintRows(void* context, int32_t band, int32_t bands) {
     const TintRows& t = *static_cast<const TintRows*>(context);
     const int32_t span = t.rows.end - t.rows.begin;
-    const int32_t first = t.rows.begin + int32_t(int64_t(span) * band / bands),
-                  last = t.rows.begin + int32_t(int64_t(span) * (band + 1) / bands);
+    const int32_t first = t.rows.begin + bandStart(span, band, bands),
+                  last = t.rows.begin + bandStart(span, band + 1, bands);
     const int32_t c = t.c, d = t.d, e = t.e, keep = t.keep;
     const uint8_t* tone = t.tone;
     for (int32_t row = first; row < last; ++row) {
@@ -123,20 +123,25 @@ void tintedCopy(uint8_t* dst, const uint8_t* src, int32_t w, int32_t h, int32_t 
 
 namespace {
 
+// The angle 4 phase + 2 (i + j) repeats every 512 diagonals, so one table of displacements per
+// frame serves every pixel.
+constexpr int32_t WaveDiagonals = 512;
+
 // The wave's rows in bands: each output row reads only the source picture.
 struct WaveRows {
     uint8_t* dst;
     const uint8_t* src;
-    const int32_t* shift;  // by diagonal, (i + j) & 511
+    const int32_t* shift;  // by diagonal, (i + j) mod WaveDiagonals
 };
 
 void warpRows(void* context, int32_t band, int32_t bands) {
     const WaveRows& w = *static_cast<const WaveRows*>(context);
-    const int32_t first = PictureHeight * band / bands, end = PictureHeight * (band + 1) / bands;
+    const int32_t first = bandStart(PictureHeight, band, bands),
+                  end = bandStart(PictureHeight, band + 1, bands);
     for (int32_t i = first; i < end; ++i) {
         uint8_t* out = w.dst + size_t(i) * PictureRowBytes;
         for (int32_t j = 0; j < PictureWidth; ++j, out += 3) {
-            const int32_t s = w.shift[(i + j) & 511];
+            const int32_t s = w.shift[(i + j) & (WaveDiagonals - 1)];
             const int32_t sx = std::clamp(j + s, 0, PictureWidth - 1);
             const int32_t sy = std::clamp(i + s, 0, PictureHeight - 1);
             const uint8_t* in = w.src + size_t(sy) * PictureRowBytes + size_t(sx) * 3;
@@ -150,12 +155,9 @@ void warpRows(void* context, int32_t band, int32_t bands) {
 }  // namespace
 
 void waveWarp(uint8_t* dst, const uint8_t* src, int32_t amplitude, int32_t phase) {
-    // The angle 4 phase + 2 (i + j) repeats every 512 diagonals, so one table of displacements per
-    // frame serves every pixel.
-    constexpr int32_t Diagonals = 512;
-    int32_t shift[Diagonals];
+    int32_t shift[WaveDiagonals];
     const uint32_t base = 4u * uint32_t(phase);
-    for (int32_t k = 0; k < Diagonals; ++k)
+    for (int32_t k = 0; k < WaveDiagonals; ++k)
         shift[k] = mul32(sin1024(int32_t(base + 2u * uint32_t(k))), amplitude) >> 21;  // |s| <= 1024
     WaveRows rows{dst, src, shift};
     runBands(warpRows, &rows);

@@ -23,6 +23,12 @@ extern BandRunner bandRunner;
 // Runs job(context, b, n) for b = 0..n - 1, n = bandRunner.threads; returns when all are done.
 inline void runBands(BandJob job, void* context) { bandRunner.run(job, context); }
 
+// Where band `band` of `bands` begins when `count` items are split evenly: band b has the items
+// bandStart(count, b, bands) .. bandStart(count, b + 1, bands) - 1.
+inline int32_t bandStart(int32_t count, int32_t band, int32_t bands) {
+    return int32_t(int64_t(count) * band / bands);
+}
+
 // Waits until `flag` holds `value`, for bands of one piece of work that hand each other a result: the
 // waits are short, so it spins, giving the processor away now and then.
 void awaitBandFlag(const std::atomic<uint32_t>& flag, uint32_t value);
