@@ -54,11 +54,40 @@ void paintRelief(Screen& s, int32_t x, int32_t y, int32_t shift, bool edge, bool
     p[2] = uint8_t((blue + 200) >> 1);
 }
 
+// Paints the pixels of one glyph row whose bits are set in `mask` (bit o: pixel o from `at`).
+inline void paintBits(uint8_t* at, uint32_t mask, uint8_t blue, uint8_t green, uint8_t red) {
+    for (; mask != 0; mask &= mask - 1) {
+        uint8_t* p = at + size_t(__builtin_ctz(mask)) * 3;
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
+    }
+}
+
+// Styles 0..3 of a glyph whose cell lies inside the picture: no pixel needs clipping (a text row's
+// pixel rows always lie inside), and each glyph pixel is painted once, edges and inner pixels apart.
+void paintPlainGlyph(Screen& s, const uint8_t* glyph, int32_t x, int32_t y0, uint8_t style) {
+    uint8_t* cell = s.FrameBuffer + (size_t(y0) * PictureWidth + size_t(x)) * 3;
+    for (int32_t h = 0; h < CellHeight; ++h, cell += PictureWidth * 3) {
+        const uint32_t bits = glyph[h];
+        const uint32_t inner = bits & (bits << 1);  // set pixels whose left neighbour is set
+        if (style == 0) {
+            paintBits(cell, inner, 128, 128, 200);
+        } else if (style == 3) {
+            paintBits(cell, bits, 216, 216, 216);
+        } else {
+            paintBits(cell, bits & ~inner, uint8_t(32 + 2 * h), uint8_t(48 + h), 63);
+            paintBits(cell, inner, uint8_t(16 * h), uint8_t(128 + 8 * h), 255);
+        }
+    }
+}
+
 // Paints the glyph for `code` with its left edge at pixel column x in text row `row` (0..29).
 void paintGlyph(Screen& s, uint8_t code, int32_t x, int32_t row, uint8_t style, bool secondPass) {
     const uint8_t* glyph = GlyphTable + size_t(code) * CellHeight;
     const int32_t rowFromBottom = GridRows - 1 - row;
     const int32_t y0 = rowFromBottom * CellHeight;
+    if (style <= 3 && x >= 0 && x <= PictureWidth - CellWidth) return paintPlainGlyph(s, glyph, x, y0, style);
     const int32_t shift = ((rowFromBottom * 39) >> 4) & 7;  // relief column shift, varies from row to row
     for (int32_t h = 0; h < CellHeight; ++h) {
         const uint32_t bits = glyph[h];
