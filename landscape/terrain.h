@@ -55,7 +55,8 @@ struct CellNoise {
     uint32_t key = ~0u;  // cell x in bits 0-7, cell y in bits 8-15; no cell yet
 
     // noise2(table, nx, ny, 255, 255): with mask 255 it reads bits 0-15 of its coordinates only.
-    int32_t at(const PermutationTable& table, uint32_t nx, uint32_t ny) {
+    // Inlined everywhere: WebAssembly's compilers would otherwise call it for every sample.
+    [[gnu::always_inline]] int32_t at(const PermutationTable& table, uint32_t nx, uint32_t ny) {
         const uint32_t k = ((nx >> 8) & 255u) | (ny & 0xFF00u);
         if (k != key) {
             key = k;
@@ -70,7 +71,7 @@ struct TerrainNoise {
 };
 
 // The height of the sea at (x, y): the wave grid's two sines less the ridges' noise.
-inline int32_t seaHeight(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y) {
+[[gnu::always_inline]] inline int32_t seaHeight(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y) {
     const int32_t waves =
         Sines.over256[uint32_t(y >> 5) & 1023u] * Sines.over128[(uint32_t(x >> 6) - t.waveShift) & 1023u];
     const int32_t ridge = ridges.at(t.wave, uint32_t(x >> 8) - t.ridgeShift, uint32_t(y >> 8));
