@@ -19,8 +19,7 @@ void laneSeaHeights(const Terrain& t, int32_t x, int32_t y, int32_t q, int32_t k
         const Lanes sy = Lanes(uint32_t(y) + uint32_t(g) * uint32_t(ky) + stepY);
         const Lanes ridge = groupNoise(t.wave, cell, ULanes(sx >> 8) - t.ridgeShift, ULanes(sy >> 8));
         const ULanes alongY = ULanes(sy >> 5) & 1023u, alongX = (ULanes(sx >> 6) - t.waveShift) & 1023u;
-        Lanes waves;
-        for (int32_t k = 0; k < Width; ++k) waves[k] = Sines.over256[alongY[k]] * Sines.over128[alongX[k]];
+        const Lanes waves = lookUp(Sines.over256, Lanes(alongY)) * lookUp(Sines.over128, Lanes(alongX));
         const Lanes sign = ridge >> 31;
         const Lanes p = waves - (((ridge ^ sign) - sign) << 10) + t.seaLevel;  // seaHeight
         // seaLevelTerm, with min as a select, and seaRed.

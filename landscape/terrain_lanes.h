@@ -31,8 +31,28 @@ inline void store(uint32_t* to, const ULanes& v) { std::memcpy(to, &v, sizeof v)
 // that is not whole lies at least 2^-21 from every whole number, more than a double's rounding
 // (below 2^-22 for quotients under 2^31) can move it, so truncating gives the exact integer quotient.
 inline Lanes rowsOf(const Lanes& p, const Lanes& q) {
+#if defined(__wasm_simd128__)
+    // Two lanes at a time, truncated in lanes: the compiler's own conversion goes lane by lane, with a
+    // range check each (the quotients lie far inside 32 bits, so saturating changes none).
+    const v128_t top = wasm_i32x4_shuffle(v128_t(p), v128_t(q), 2, 3, 6, 7);
+    const v128_t low = wasm_i32x4_trunc_sat_f64x2_zero(
+        wasm_f64x2_div(wasm_f64x2_convert_low_i32x4(v128_t(p)), wasm_f64x2_convert_low_i32x4(v128_t(q))));
+    const v128_t high = wasm_i32x4_trunc_sat_f64x2_zero(
+        wasm_f64x2_div(wasm_f64x2_convert_low_i32x4(top),
+                       wasm_f64x2_convert_low_i32x4(wasm_i32x4_shuffle(top, top, 2, 3, 0, 1))));
+    return Lanes(wasm_i32x4_shuffle(low, high, 0, 1, 4, 5)) + HorizonRow;
+#else
     const Doubles quotient = __builtin_convertvector(p, Doubles) / __builtin_convertvector(q, Doubles);
     return __builtin_convertvector(quotient, Lanes) + HorizonRow;
+#endif
+}
+
+// table[index] in each lane, written out lane by lane: as a loop over the lanes, WebAssembly's
+// compiler kept the vector in memory and stored and loaded it whole for every lane.
+template <typename Entry>
+inline Lanes lookUp(const Entry* table, const Lanes& index) {
+    return Lanes{int32_t(table[uint32_t(index[0])]), int32_t(table[uint32_t(index[1])]),
+                 int32_t(table[uint32_t(index[2])]), int32_t(table[uint32_t(index[3])])};
 }
 
 // Whether every lane of a comparison's result is set.
@@ -48,33 +68,59 @@ inline bool allLanes(const Lanes& m) {
 #endif
 }
 
-// A lattice cell's four corner gradients as factors of their linear forms, in every lane: noise2 with
-// mask 255 inside the cell whose key is cell x | cell y << 8.
+// Lanes that each hold two 16-bit halves, multiplied half by half and each lane's two products added.
+// It is also a * b for an a that fits 16 bits and 0 <= b < 2^15, whose high half is 0. One instruction
+// in every kind of lanes, where a 32-bit product is one too, but several on SSE2, which has none.
+inline Lanes dot16(const Lanes& a, const Lanes& b) {
+#if defined(__wasm_simd128__)
+    return Lanes(wasm_i32x4_dot_i16x8(v128_t(a), v128_t(b)));
+#elif defined(__SSE2__)
+    return Lanes(_mm_madd_epi16(__m128i(a), __m128i(b)));
+#elif defined(__ARM_NEON)
+    const int16x8_t x = vreinterpretq_s16_s32(int32x4_t(a)), y = vreinterpretq_s16_s32(int32x4_t(b));
+    const int32x4_t low = vmull_s16(vget_low_s16(x), vget_low_s16(y)), high = vmull_high_s16(x, y);
+    return Lanes(vpaddq_s32(low, high));
+#else
+    return ((a << 16) >> 16) * ((b << 16) >> 16) + (a >> 16) * (b >> 16);
+#endif
+}
+
+// Two 16-bit values as the halves of every lane, for dot16.
+inline Lanes halves(int32_t low, int32_t high) {
+    return Lanes{} + int32_t((uint32_t(low) & 0xFFFFu) | uint32_t(high) << 16);
+}
+
+// A lattice cell's four corner gradients as factors of their linear forms, the u and v factors as the
+// halves of every lane: noise2 with mask 255 inside the cell whose key is cell x | cell y << 8.
 struct CellCorners {
-    Lanes u00 = {}, v00 = {}, u10 = {}, v10 = {}, u01 = {}, v01 = {}, u11 = {}, v11 = {};
+    Lanes g00 = {}, g10 = {}, g01 = {}, g11 = {};
     int32_t key = -1;  // no cell's
 
     void set(const PermutationTable& table, int32_t cell) {
         key = cell;
         const uint32_t cellY = uint32_t(cell) >> 8, ix0 = uint32_t(cell) & 255u, ix1 = (ix0 + 1u) & 255u;
         const uint32_t p0 = BasePermutation[cellY], p1 = BasePermutation[(cellY + 1u) & 255u];
-        const GradientFactors& g00 = GradientTable[table.entries[ix0 ^ p0]];
-        const GradientFactors& g10 = GradientTable[table.entries[ix1 ^ p0]];
-        const GradientFactors& g01 = GradientTable[table.entries[ix0 ^ p1]];
-        const GradientFactors& g11 = GradientTable[table.entries[ix1 ^ p1]];
-        u00 = Lanes{} + g00.u, v00 = Lanes{} + g00.v, u10 = Lanes{} + g10.u, v10 = Lanes{} + g10.v;
-        u01 = Lanes{} + g01.u, v01 = Lanes{} + g01.v, u11 = Lanes{} + g11.u, v11 = Lanes{} + g11.v;
+        const GradientFactors& f00 = GradientTable[table.entries[ix0 ^ p0]];
+        const GradientFactors& f10 = GradientTable[table.entries[ix1 ^ p0]];
+        const GradientFactors& f01 = GradientTable[table.entries[ix0 ^ p1]];
+        const GradientFactors& f11 = GradientTable[table.entries[ix1 ^ p1]];
+        g00 = halves(f00.u, f00.v), g10 = halves(f10.u, f10.v);
+        g01 = halves(f01.u, f01.v), g11 = halves(f11.u, f11.v);
     }
 
     // noise2 at the offsets (u, v) inside the cell, with their fade weights, exactly as NoiseCell
-    // interpolates (every product stays far inside 32 bits).
+    // interpolates. Every factor fits 16 bits: offsets within +-256, corner values within +-5376 and
+    // their differences within +-10752, weights 0..255.
     Lanes at(const Lanes& u, const Lanes& v, const Lanes& weightX, const Lanes& weightY) const {
-        const Lanes u1 = u - 256, v1 = v - 256;
-        const Lanes d00 = u00 * u + v00 * v, d10 = u10 * u1 + v10 * v;
-        const Lanes d01 = u01 * u + v01 * v1, d11 = u11 * u1 + v11 * v1;
-        const Lanes bottom = d00 + (((d10 - d00) * weightX) >> 8);
-        const Lanes top = d01 + (((d11 - d01) * weightX) >> 8);
-        return bottom + (((top - bottom) * weightY) >> 8);
+        // (u, v) as halves; u - 256 adds 0xFF00 to the low half, v - 256 takes 2^24 from the lane.
+        const Lanes uv = u | (v << 16);
+        const Lanes u1v = uv + 0xFF00, uv1 = Lanes(ULanes(uv) - 0x01000000u);
+        const Lanes u1v1 = Lanes(ULanes(u1v) - 0x01000000u);
+        const Lanes d00 = dot16(uv, g00), d10 = dot16(u1v, g10);
+        const Lanes d01 = dot16(uv1, g01), d11 = dot16(u1v1, g11);
+        const Lanes bottom = d00 + (dot16(d10 - d00, weightX) >> 8);
+        const Lanes top = d01 + (dot16(d11 - d01, weightX) >> 8);
+        return bottom + (dot16(top - bottom, weightY) >> 8);
     }
 };
 
@@ -84,9 +130,7 @@ inline Lanes groupNoise(const PermutationTable& table, CellCorners& cell, const 
                         const ULanes& ny) {
     const Lanes key = Lanes(((nx >> 8) & 255u) | (ny & 0xFF00u));
     const Lanes u = Lanes(nx & 255u), v = Lanes(ny & 255u);
-    Lanes weightX, weightY;
-    for (int32_t k = 0; k < Width; ++k)
-        weightX[k] = FadeTable[size_t(u[k])], weightY[k] = FadeTable[size_t(v[k])];
+    const Lanes weightX = lookUp(FadeTable.data(), u), weightY = lookUp(FadeTable.data(), v);
     Lanes mine = key == cell.key;
     if (allLanes(mine)) [[likely]]
         return cell.at(u, v, weightX, weightY);
