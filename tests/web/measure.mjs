@@ -42,38 +42,39 @@ const From = 300, To = 700;
   await page.close();
 }
 
-// Unpaced: the flight script as fast as the page draws it.
-let webMs;
-{
+// Unpaced: the flight script as fast as the page draws it, and the same frames in vortane-headless
+// on one thread, in turns over five rounds. Each figure is its fastest round's: on a shared machine
+// that is the one least disturbed, and the turns give both the same spells of load.
+function nativeSeconds(frames) {
+  const t0 = process.hrtime.bigint();
+  execFileSync(headlessProgram, ['-C', join(repo, 'assets'), '--keys', join(repo, 'tests', 'scripts', 'flight.keys'),
+    '--frames', String(frames), '--threads', '1']);  // the page draws on one thread
+  return Number(process.hrtime.bigint() - t0) / 1e9;
+}
+const Rounds = 5, n = To - From;
+let fastest = null, nativeFrom = Infinity, nativeTo = Infinity;
+for (let round = 0; round < Rounds; ++round) {
   const { page } = await openPage(browser, 'flight.keys');
-  console.log(`first frame, scripted (no pause): ${(await page.evaluate(() => window.vortane.firstFrameMs)).toFixed(0)} ms after navigation start`);
-  await page.evaluate((n) => window.vortane.runTo(n), From);
+  if (round === 0) {
+    console.log(`first frame, scripted (no pause): ${(await page.evaluate(() => window.vortane.firstFrameMs)).toFixed(0)} ms after navigation start`);
+  }
+  await page.evaluate((frame) => window.vortane.runTo(frame), From);
   const r = await page.evaluate(async ([from, to]) => {
     const b0 = window.vortane.blitMs, t0 = performance.now();
     await window.vortane.runTo(to);
     return { ms: performance.now() - t0, blit: window.vortane.blitMs - b0 };
   }, [From, To]);
-  const n = To - From;
-  webMs = (r.ms - r.blit) / n;
-  console.log(`landscape, unpaced: ${(1000 * n / r.ms).toFixed(0)} frames/s, ${(r.ms / n).toFixed(2)} ms a frame` +
-    ` of which ${(r.blit / n).toFixed(2)} ms draws it on the canvas`);
   await page.close();
+  if (fastest === null || r.ms - r.blit < fastest.ms - fastest.blit) fastest = r;
+  nativeFrom = Math.min(nativeFrom, nativeSeconds(From));
+  nativeTo = Math.min(nativeTo, nativeSeconds(To));
 }
-
-// Native: the same frames in vortane-headless on one thread, the best of three runs to each end.
-function nativeSeconds(frames) {
-  let best = Infinity;
-  for (let i = 0; i < 3; ++i) {
-    const t0 = process.hrtime.bigint();
-    execFileSync(headlessProgram, ['-C', join(repo, 'assets'), '--keys', join(repo, 'tests', 'scripts', 'flight.keys'),
-      '--frames', String(frames), '--threads', '1']);  // the page draws on one thread
-    best = Math.min(best, Number(process.hrtime.bigint() - t0) / 1e9);
-  }
-  return best;
-}
-const nativeMs = (nativeSeconds(To) - nativeSeconds(From)) * 1000 / (To - From);
+const webMs = (fastest.ms - fastest.blit) / n;
+console.log(`landscape, unpaced: ${(1000 * n / fastest.ms).toFixed(0)} frames/s, ${(fastest.ms / n).toFixed(2)} ms a frame` +
+  ` of which ${(fastest.blit / n).toFixed(2)} ms draws it on the canvas`);
+const nativeMs = (nativeTo - nativeFrom) * 1000 / n;
 console.log(`landscape scene frame: wasm ${webMs.toFixed(2)} ms, native ${nativeMs.toFixed(2)} ms,` +
-  ` ratio ${(webMs / nativeMs).toFixed(2)}`);
+  ` ratio ${(webMs / nativeMs).toFixed(2)} (the fastest of ${Rounds} rounds each)`);
 
 const site = join(repo, 'build-web', 'site');
 let total = 0, totalGzip = 0;
