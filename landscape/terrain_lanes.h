@@ -70,7 +70,7 @@ inline bool allLanes(const Lanes& m) {
 
 // Lanes that each hold two 16-bit halves, multiplied half by half and each lane's two products added.
 // It is also a * b for an a that fits 16 bits and 0 <= b < 2^15, whose high half is 0. One instruction
-// in every kind of lanes, where a 32-bit product is one too, but several on SSE2, which has none.
+// in every kind of lanes; on SSE2, which has no 32-bit product in lanes, it stands for several.
 inline Lanes dot16(const Lanes& a, const Lanes& b) {
 #if defined(__wasm_simd128__)
     return Lanes(wasm_i32x4_dot_i16x8(v128_t(a), v128_t(b)));
