@@ -7,7 +7,8 @@
 //   ended, error     true when the presentation has ended; a message when it could not start
 //   firstFrameMs     performance.now() when the first frame was drawn
 //   picturesMs       the time the module took to draw the background pictures (in the first pause)
-//   blitMs           time spent drawing frames on the canvas, in total
+//   blitMs           time spent drawing frames on the canvas, in total, their conversion to the
+//                    canvas's pixels included
 //   keyScript        the keys the run got, as the lines of a key script ("231 down D")
 // Frames follow a 60 Hz clock whatever the display's rate (frame_slots.js).
 // With ?keys=FILE (a key script served beside the page) the keyboard is ignored, pauses take no
@@ -20,7 +21,9 @@
   const script = params.get('keys');
   const canvas = document.getElementById('canvas');
   const context = canvas.getContext('2d');
-  const image = context.createImageData(640, 480);
+  // The canvas reads the module's pixels where they are, without a copy. The view is made again
+  // when the module's memory grows, which detaches the old one.
+  let image = null;
   const line = document.getElementById('keys');
 
   const state = {
@@ -67,13 +70,16 @@
   }
 
   Module.host = {
-    // Draws one frame; returns 1 when the program is to wait (Module.host.wait) before going on.
-    show(pixels, frame, page) {
+    // Draws one frame, its canvas pixels made in convertMs; returns 1 when the program is to wait
+    // (Module.host.wait) before going on.
+    show(pixels, frame, page, convertMs) {
       const start = performance.now();
-      image.data.set(pixels);
+      if (image === null || image.data.buffer !== pixels.buffer || image.data.byteOffset !== pixels.byteOffset) {
+        image = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), 640, 480);
+      }
       context.putImageData(image, 0, 0);
       const end = performance.now();
-      state.blitMs += end - start;
+      state.blitMs += convertMs + end - start;
       if (state.firstFrameMs === null) state.firstFrameMs = end;
       state.frame = frame;
       state.page = page;

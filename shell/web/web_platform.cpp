@@ -21,8 +21,8 @@
 // The page side lives in page_host.js (linked with --pre-js) as Module.host. The bodies are
 // JavaScript, which clang-format would break.
 // clang-format off
-EM_JS(int, hostShow, (const uint8_t* rgba, uint32_t frame, int32_t page), {
-    return Module.host.show(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), frame, page);
+EM_JS(int, hostShow, (const uint8_t* rgba, uint32_t frame, int32_t page, double convertMs), {
+    return Module.host.show(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), frame, page, convertMs);
 });
 EM_ASYNC_JS(void, hostWait, (), { await Module.host.wait(); });
 EM_JS(void, hostKey, (const char* line), { Module.host.key(UTF8ToString(line)); });
@@ -50,16 +50,31 @@ namespace {
 // The canvas takes red, green, blue, alpha with the top row first.
 uint8_t canvasPixels[PicturePixels * 4];
 
+typedef uint8_t Bytes __attribute__((vector_size(16)));
+
+// Four pixels of the frame (12 bytes: blue, green, red) as four of the canvas, alpha opaque: one
+// shuffle in WebAssembly's lanes. Byte by byte, a frame's conversion took 0.3-0.4 ms in Chromium,
+// a sixth of a landscape frame; so 0.08 ms.
+inline Bytes canvasFour(const Bytes& frame) {
+    const Bytes opaque = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    return __builtin_shufflevector(frame, opaque, 2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
+}
+
 void toCanvasPixels(const uint8_t* picture) {
     for (int32_t row = 0; row < PictureHeight; ++row) {
         const uint8_t* from = picture + size_t(PictureHeight - 1 - row) * PictureRowBytes;
         uint8_t* to = canvasPixels + size_t(row) * PictureWidth * 4;
-        for (int32_t x = 0; x < PictureWidth; ++x, from += 3, to += 4) {
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-            to[3] = 255;
+        Bytes four = {};
+        // Sixteen bytes read for twelve: all but a row's last four pixels, whose four more bytes
+        // would lie past the frame's end on its top row.
+        for (int32_t x = 0; x < PictureWidth - 4; x += 4, from += 12, to += 16) {
+            std::memcpy(&four, from, sizeof four);
+            four = canvasFour(four);
+            std::memcpy(to, &four, sizeof four);
         }
+        std::memcpy(&four, from, 12);
+        four = canvasFour(four);
+        std::memcpy(to, &four, sizeof four);
     }
 }
 
@@ -111,9 +126,12 @@ void platform::openWindow() {
 
 void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     const web::Session& s = web::session();
+    // The conversion is part of drawing the frame on the canvas, and the page counts it so.
+    const double start = emscripten_get_now();
     toCanvasPixels(picture);
+    const double converted = emscripten_get_now() - start;
     // The page says whether to wait: for the display's next frame, or, scripted, for the test.
-    if (hostShow(canvasPixels, frame, s.pageProbe ? s.pageProbe() : -1)) hostWait();
+    if (hostShow(canvasPixels, frame, s.pageProbe ? s.pageProbe() : -1, converted)) hostWait();
 }
 
 bool platform::pumpEvents(uint32_t frame) {
