@@ -8,8 +8,8 @@ namespace columns {
 namespace {
 
 // The entries of count steps (kx, ky, n) from (x, y, q) on, count <= HeightsBatch, one step at a time
-// with the march's own cell; the rows are left to the paint decisions. Steps the walk skips lie
-// between ones it takes, so stepping in uint32_t is only a precaution.
+// with the march's own cell. Steps the walk skips lie between ones it takes, so stepping in uint32_t
+// is only a precaution.
 void seaHeightsOneByOne(const Terrain& t, CellNoise& ridges, int32_t x, int32_t y, int32_t q, int32_t kx,
                         int32_t ky, int32_t n, int32_t count, SeaSteps& steps) {
     uint32_t bx = uint32_t(x), by = uint32_t(y), bq = uint32_t(q);
@@ -19,18 +19,18 @@ void seaHeightsOneByOne(const Terrain& t, CellNoise& ridges, int32_t x, int32_t 
         steps.height[i] = p;
         steps.f[i] = f;
         steps.red[i] = seaRed(f);
+        steps.row[i] = p / int32_t(bq) + HorizonRow;
     }
 }
 
 // Where the heights of a batch come from.
 enum class Finder { OneByOne, Lanes, Avx2 };
 
-// The lane finders give the steps' rows with their heights, so that a paint decision is a comparison
-// with top; otherwise they are found from p and q as the island march finds them.
+// The finders give the steps' rows with their heights, so that a paint decision is a comparison with
+// top.
 template <Finder Heights>
 [[gnu::noinline]] void walkSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky,
                                     int32_t n, int32_t limit, int32_t shift) {
-    constexpr bool RowsAhead = Heights != Finder::OneByOne;
     SeaSteps steps;
     int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
     const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
@@ -48,26 +48,12 @@ template <Finder Heights>
             seaHeightsOneByOne(t, m.noise.ridges, x, y, q, kx, ky, n, count, steps);
         int32_t i = 0;
         do {
-            const int32_t p = steps.height[i];
-            Reached reached;  // whether the step reaches row top + 1, top + 2, top + 3
-            if constexpr (RowsAhead) {
-                const int32_t row = steps.row[i];
-                reached = {row > top, row > top + 1, row > top + 2};
-            } else {
-                reached = rowsReached(p, q, top);
-            }
+            const int32_t p = steps.height[i], row = steps.row[i];
+            const Reached reached = rowsReached(row, top);
             const uint32_t colour =
                 seaColour(steps.f[i] + clamp((p - previous) >> seaSlopeShift, -8, 8), steps.red[i]);
             if (reached.third || top + 2 > LastRow) [[unlikely]] {
-                if (reached.paints) {
-                    int32_t row;
-                    if constexpr (RowsAhead) {
-                        row = steps.row[i];
-                    } else {
-                        row = rowReached(p, q, top, reached);
-                    }
-                    top = paintRows(columnBase, top, row, colour);
-                }
+                if (reached.paints) top = paintRows(columnBase, top, row, colour);
             } else {
                 // None, one or two rows, with no branch to guess.
                 paintTwoRows(columnBase, top, colour);

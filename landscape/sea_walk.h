@@ -17,7 +17,7 @@ struct SeaSteps {
     int32_t height[HeightsRoom];  // seaHeight
     int32_t f[HeightsRoom];       // seaLevelTerm
     uint32_t red[HeightsRoom];    // seaRed(f)
-    int32_t row[HeightsRoom];     // height / q + HorizonRow, truncated: the row a step reaches (lanes only)
+    int32_t row[HeightsRoom];     // height / q + HorizonRow, truncated: the row a step reaches
 };
 
 #if VORTANE_LANES

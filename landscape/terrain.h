@@ -142,34 +142,13 @@ inline void paintTwoRows(uint8_t* columnBase, int32_t top, uint32_t colour) {
     blendPixel(px + PictureRowBytes, colour);
 }
 
-// Whether p / q, truncated, is at least k; for q > 0.
-inline bool reaches(int32_t p, int32_t q, int64_t k) {
-    return k > 0 ? int64_t(p) >= k * q : int64_t(p) > (k - 1) * q;
-}
-
-// Whether a sample of height p at depth q reaches row top + 1, top + 2, top + 3: it paints up to row
-// p / q + HorizonRow when that rises above top, that is when p / q >= top + 1 - HorizonRow. Comparing
-// p with multiples of q finds out without dividing: the quotient is at least k > 0 when p >= k q, at
-// least k <= 0 when p > (k - 1) q.
+// Whether a sample reaches row top + 1, top + 2 and top + 3: it paints up to its row, height / depth +
+// HorizonRow (truncated), when that rises above top.
 struct Reached {
     bool paints, second, third;
 };
 
-inline Reached rowsReached(int32_t p, int32_t q, int32_t top) {
-    const int64_t lowest = int64_t(top) + 1 - HorizonRow;
-    if (lowest + 2 <= 0) {
-        // Below the horizon all three quotients are at most 0: one product serves them.
-        const int64_t below = (lowest - 1) * q;
-        return {p > below, p > below + q, p > below + 2 * q};
-    }
-    return {reaches(p, q, lowest), reaches(p, q, lowest + 1), reaches(p, q, lowest + 2)};
-}
-
-// The row a sample reaches when rowsReached says it paints: mostly one or two above top, so only
-// from three on does it divide.
-inline int32_t rowReached(int32_t p, int32_t q, int32_t top, const Reached& r) {
-    return r.third ? p / q + HorizonRow : top + 1 + int32_t(r.second);
-}
+inline Reached rowsReached(int32_t row, int32_t top) { return {row > top, row > top + 1, row > top + 2}; }
 
 // The march's state between samples and stages.
 struct March {

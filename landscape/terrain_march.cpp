@@ -31,9 +31,11 @@ bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count)
     do {
         const bool island = onIsland(x, y);
         const int32_t p = island ? islandHeight(t, m.noise, x, y) : seaHeight(t, m.noise.ridges, x, y);
-        const Reached reached = rowsReached(p, q, top);
+        // The row by one division, which needs the height alone and so need not wait for top.
+        // Comparing p with multiples of q instead took 8% more instructions.
+        const int32_t row = p / q + HorizonRow;
+        const Reached reached = rowsReached(row, top);
         if (reached.paints) {
-            const int32_t row = rowReached(p, q, top, reached);
             uint32_t colour;
             if (island) {
                 int32_t e = sandGrain(t, m.noise, x, y) + (q >> 13);
