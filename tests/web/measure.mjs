@@ -43,15 +43,17 @@ const From = 300, To = 700;
 }
 
 // Unpaced: the flight script as fast as the page draws it, and the same frames in vortane-headless
-// on one thread, in turns over five rounds. Each figure is its fastest round's: on a shared machine
-// that is the one least disturbed, and the turns give both the same spells of load.
+// on one thread, in turns over five rounds, the native program three times a round. Each figure is
+// its fastest run's: on a shared machine that is the one least disturbed, and the turns give both
+// the same spells of load. The native figure is the difference of two runs, so it takes more of them
+// to find an undisturbed one.
 function nativeSeconds(frames) {
   const t0 = process.hrtime.bigint();
   execFileSync(headlessProgram, ['-C', join(repo, 'assets'), '--keys', join(repo, 'tests', 'scripts', 'flight.keys'),
     '--frames', String(frames), '--threads', '1']);  // the page draws on one thread
   return Number(process.hrtime.bigint() - t0) / 1e9;
 }
-const Rounds = 5, n = To - From;
+const Rounds = 5, NativeRuns = 3, n = To - From;
 let fastest = null, nativeFrom = Infinity, nativeTo = Infinity;
 for (let round = 0; round < Rounds; ++round) {
   const { page } = await openPage(browser, 'flight.keys');
@@ -66,15 +68,17 @@ for (let round = 0; round < Rounds; ++round) {
   }, [From, To]);
   await page.close();
   if (fastest === null || r.ms - r.blit < fastest.ms - fastest.blit) fastest = r;
-  nativeFrom = Math.min(nativeFrom, nativeSeconds(From));
-  nativeTo = Math.min(nativeTo, nativeSeconds(To));
+  for (let run = 0; run < NativeRuns; ++run) {
+    nativeFrom = Math.min(nativeFrom, nativeSeconds(From));
+    nativeTo = Math.min(nativeTo, nativeSeconds(To));
+  }
 }
 const webMs = (fastest.ms - fastest.blit) / n;
 console.log(`landscape, unpaced: ${(1000 * n / fastest.ms).toFixed(0)} frames/s, ${(fastest.ms / n).toFixed(2)} ms a frame` +
   ` of which ${(fastest.blit / n).toFixed(2)} ms draws it on the canvas`);
 const nativeMs = (nativeTo - nativeFrom) * 1000 / n;
 console.log(`landscape scene frame: wasm ${webMs.toFixed(2)} ms, native ${nativeMs.toFixed(2)} ms,` +
-  ` ratio ${(webMs / nativeMs).toFixed(2)} (the fastest of ${Rounds} rounds each)`);
+  ` ratio ${(webMs / nativeMs).toFixed(2)} (the page's fastest of ${Rounds} runs, the native program's of ${Rounds * NativeRuns})`);
 
 const site = join(repo, 'build-web', 'site');
 let total = 0, totalGzip = 0;
