@@ -49,7 +49,7 @@ template <Finder Heights>
         int32_t i = 0;
         do {
             const int32_t p = steps.height[i], row = steps.row[i];
-            const Reached reached = rowsReached(row, top);
+            const Reached reached{row > top, row > top + 1, row > top + 2};
             const uint32_t colour =
                 seaColour(steps.f[i] + clamp((p - previous) >> seaSlopeShift, -8, 8), steps.red[i]);
             if (reached.third || top + 2 > LastRow) [[unlikely]] {

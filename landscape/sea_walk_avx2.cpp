@@ -89,8 +89,10 @@ VORTANE_TARGET_AVX2 void wideSeaHeights(const Terrain& t, int32_t x, int32_t y, 
         wy[i] = WideTables.fade[fy[i]];
     }
     // A run starting inside the last group reads up to seven lanes past it: give them values, so
-    // that no lane computes with what the stack happened to hold (their results are not used).
-    for (int32_t i = 8 * groups; i < HeightsRoom; ++i) waves[i] = fx[i] = fy[i] = wx[i] = wy[i] = 0;
+    // that no lane computes with what the stack happened to hold (their results are not used). Eight
+    // entries, not the rest of the room: zeroing that took a call to memset each, 1% of a frame.
+    const Lanes zero = {};
+    for (int32_t* lanes : {waves, fx, fy, wx, wy}) std::memcpy(lanes + 8 * groups, &zero, sizeof zero);
     for (int32_t start = 0; start < count;) {
         const int32_t key = keys[start];
         // The run ends at the first step of another cell: eight keys compared at a time.

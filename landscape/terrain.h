@@ -148,8 +148,6 @@ struct Reached {
     bool paints, second, third;
 };
 
-inline Reached rowsReached(int32_t row, int32_t top) { return {row > top, row > top + 1, row > top + 2}; }
-
 // The march's state between samples and stages.
 struct March {
     int32_t x, y, q;      // the sample's position and depth
