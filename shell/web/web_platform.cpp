@@ -54,7 +54,7 @@ typedef uint8_t Bytes __attribute__((vector_size(16)));
 
 // Four pixels of the frame (12 bytes: blue, green, red) as four of the canvas, alpha opaque: one
 // shuffle in WebAssembly's lanes. Byte by byte, a frame's conversion took 0.3-0.4 ms in Chromium,
-// a sixth of a landscape frame; so 0.08 ms.
+// a sixth of a landscape frame; in lanes it takes 0.08 ms.
 inline Bytes canvasFour(const Bytes& frame) {
     const Bytes opaque = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     return __builtin_shufflevector(frame, opaque, 2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
