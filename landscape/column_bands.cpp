@@ -1,10 +1,8 @@
 // The columns of a view pass in bands. Within a frame a column paints only itself and reads, besides
 // the scene, the pixel to its left, which no column of the frame paints (every other column is
-// drawn). What crosses columns is the island flag of ColumnCarry, and the word the terrain's blend
-// reads, which ends with the red byte of the column two to the left (read and discarded).
+// drawn). What crosses columns is the island flag of ColumnCarry.
 #include "landscape/column_bands.h"
 
-#include <atomic>
 #include <chrono>
 
 #include "landscape/terrain.h"
@@ -12,13 +10,7 @@
 
 namespace {
 
-// A band's first column needs the flag the column before it hands on. That column's march is run
-// again here, so the band need not wait: nothing of this picture is shown.
-uint8_t scratchPicture[PictureBytes];
-
-// Holds a pass's number once the band's first column is drawn.
-std::atomic<uint32_t> firstColumnDone[MaximumBands];
-uint32_t passNumber = 0;
+PaintedColumn painted[MaximumBands][PaintedGroup];  // each band's group
 
 // Where the bands of a kind of pass begin, moved frame by frame towards equal drawing times: a column
 // over the island costs several at sea. Any split draws the same pixels.
@@ -35,7 +27,7 @@ void splitEvenly(Split& split, int32_t bands, int32_t count) {
 }
 
 // Moves each boundary halfway to where the last frame's times say the work divides evenly, keeping
-// two columns a band at least.
+// a column a band at least.
 void rebalance(Split& split, const int64_t* nanoseconds) {
     const int32_t bands = split.bands;
     double total = 0;
@@ -55,8 +47,8 @@ void rebalance(Split& split, const int64_t* nanoseconds) {
         }
         const double at = split.begin[b] + (due - before) / time * (split.begin[b + 1] - split.begin[b]);
         int32_t column = int32_t((split.begin[j] + at) / 2 + 0.5);
-        if (column < next[j - 1] + 2) column = next[j - 1] + 2;
-        if (column > split.count - 2 * (bands - j)) column = split.count - 2 * (bands - j);
+        if (column < next[j - 1] + 1) column = next[j - 1] + 1;
+        if (column > split.count - (bands - j)) column = split.count - (bands - j);
         next[j] = column;
     }
     for (int32_t j = 0; j <= bands; ++j) split.begin[j] = next[j];
@@ -67,9 +59,8 @@ struct PassWork {
     const ViewColumns& view;
     const Split& split;
     bool carryIn;
-    uint32_t number;  // this pass's, for firstColumnDone
     bool carryOut[MaximumBands];
-    int64_t nanoseconds[MaximumBands];  // each band's drawing time, waits left out
+    int64_t nanoseconds[MaximumBands];  // each band's drawing time
 };
 
 void drawBand(void* context, int32_t band, int32_t) {
@@ -82,38 +73,33 @@ void drawBand(void* context, int32_t band, int32_t) {
     auto rayX = [&v](int32_t i) { return int32_t(uint32_t(v.dx) + uint32_t(i) * uint32_t(v.stepX)); };
     auto rayY = [&v](int32_t i) { return int32_t(uint32_t(v.dy) + uint32_t(i) * uint32_t(v.stepY)); };
     ColumnCarry carry{w.carryIn};
-    // Only a first sample on the island reads the flag.
+    PaintedColumn* group = painted[band];
+    // A band's first column needs the flag the column before it hands on. That column's march is run
+    // again here, so the band need not wait; only a first sample on the island reads the flag.
     if (band > 0 && columns::onIsland(rayX(begin), rayY(begin)))
-        carry.previousSampleIsland = lastSampleOnIsland(w.scene, scratchPicture, v.first + 2 * (begin - 1),
-                                                        rayX(begin - 1), rayY(begin - 1), v.camera);
-    auto waited = std::chrono::steady_clock::duration::zero();
-    for (int32_t i = begin; i < end; ++i) {
-        // The next band's first column reads next to the last column (column 0 reads the end of the
-        // row below): it must have done so before the last column is painted.
-        if (i == end - 1 && bands > 1) {
-            const auto waitFrom = std::chrono::steady_clock::now();
-            awaitBandFlag(firstColumnDone[(band + 1) % bands], w.number);
-            waited = std::chrono::steady_clock::now() - waitFrom;
-        }
-        renderColumn(w.scene, carry, v.first + 2 * i, v.base, rayX(i), rayY(i), v.camera);
-        if (i == begin) firstColumnDone[band].store(w.number, std::memory_order_release);
+        carry.previousSampleIsland =
+            lastSampleOnIsland(w.scene, group[0], rayX(begin - 1), rayY(begin - 1), v.camera);
+    for (int32_t i = begin; i < end; i += PaintedGroup) {
+        const int32_t count = end - i < PaintedGroup ? end - i : PaintedGroup;
+        for (int32_t k = 0; k < count; ++k)
+            renderColumn(w.scene, carry, group[k], v.first + 2 * (i + k), v.base, rayX(i + k), rayY(i + k),
+                         v.camera);
+        putColumns(w.scene.target, v.first + 2 * i, group, count);
     }
     w.carryOut[band] = carry.previousSampleIsland;
-    w.nanoseconds[band] = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now() - started - waited)
-                              .count();
+    w.nanoseconds[band] =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
+            .count();
 }
 
 }  // namespace
 
 void drawViewColumns(const LandscapeScene& scene, ColumnCarry& carry, const ViewColumns& view) {
-    // Two columns a band at least, or a band's first column would also be its last and the bands
-    // could wait for each other in a ring.
     int32_t bands = bandRunner.threads;
-    if (bands > view.count / 2) bands = view.count / 2 > 0 ? view.count / 2 : 1;
+    if (bands > view.count) bands = view.count > 0 ? view.count : 1;
     Split& split = splits[view.count == PictureWidth / 2 ? 0 : (view.base == 0 ? 1 : 2)];
     if (split.bands != bands || split.count != view.count) splitEvenly(split, bands, view.count);
-    PassWork work{scene, view, split, carry.previousSampleIsland, ++passNumber, {}, {}};
+    PassWork work{scene, view, split, carry.previousSampleIsland, {}, {}};
     runBands(drawBand, &work);
     carry.previousSampleIsland = work.carryOut[bands - 1];
     if (bands > 1) rebalance(split, work.nanoseconds);

@@ -14,6 +14,6 @@ struct ViewColumns {
     ColumnCamera camera;
 };
 
-// renderColumn for the pass's columns in order, in bands on bandRunner. carry comes in as the column
-// before the pass left it, and goes out as the pass's last column leaves it.
+// renderColumn and putColumns for the pass's columns in order, in bands on bandRunner. carry comes in
+// as the column before the pass left it, and goes out as the pass's last column leaves it.
 void drawViewColumns(const LandscapeScene& scene, ColumnCarry& carry, const ViewColumns& view);

@@ -32,6 +32,11 @@ inline uint8_t* pixelAt(uint8_t* frame, int32_t column, int32_t row) {
     return frame + (size_t(row) * PictureWidth + size_t(column)) * 3;
 }
 
+// blue | green << 8 | red << 16, each channel's low 8 bits: a pixel as a word.
+constexpr uint32_t packColour(int32_t blue, int32_t green, int32_t red) {
+    return uint32_t(blue & 255) | uint32_t(green & 255) << 8 | uint32_t(red & 255) << 16;
+}
+
 inline void setPixel(uint8_t* px, int32_t blue, int32_t green, int32_t red) {
     px[0] = uint8_t(blue);
     px[1] = uint8_t(green);

@@ -1,5 +1,5 @@
 // A column of the landscape: the terrain march (terrain_march.cpp, with the sea walk of sea_walk.cpp),
-// then the sky above whatever the terrain painted (sky.cpp).
+// then the sky above whatever the terrain painted (sky.cpp), and the painted columns into the picture.
 #include "landscape/column_renderer.h"
 
 #include "fixmath/trig.h"
@@ -23,8 +23,45 @@ const ShiftedSines Sines = makeShiftedSines();
 
 }  // namespace columns
 
-void renderColumn(const LandscapeScene& scene, ColumnCarry& carry, int32_t c, int32_t base, int32_t dx,
-                  int32_t dy, const ColumnCamera& camera) {
-    const int32_t top = columns::marchTerrain(scene, c, dx, dy, camera, carry.previousSampleIsland);
-    paintSky(scene, scene.skyRows, c, c - base, camera.u >> 19, top);
+void renderColumn(const LandscapeScene& scene, ColumnCarry& carry, PaintedColumn& out, int32_t c,
+                  int32_t base, int32_t dx, int32_t dy, const ColumnCamera& camera) {
+    out.top = columns::marchTerrain(scene, out.row, dx, dy, camera, carry.previousSampleIsland);
+    paintSky(scene, scene.skyRows, out.row, c, c - base, camera.u >> 19, out.top);
+}
+
+namespace {
+
+// putColumns for count columns, count known to the compiler where it can be.
+template <int32_t Fixed>
+[[gnu::always_inline]] inline void putRows(uint8_t* frame, int32_t first, const PaintedColumn* painted,
+                                           int32_t count) {
+    using namespace columns;
+    if constexpr (Fixed > 0) count = Fixed;
+    // Below the lowest top every column's row is terrain, above the highest every one is sky.
+    int32_t lowest = LastRow, highest = FirstRow - 1;
+    for (int32_t k = 0; k < count; ++k) {
+        lowest = min(lowest, painted[k].top);
+        highest = max(highest, painted[k].top);
+    }
+    highest = min(highest, LastRow);
+    uint8_t* px = pixelAt(frame, first, FirstRow);
+    int32_t r = FirstRow;
+    for (; r <= lowest; ++r, px += PictureRowBytes)
+        for (int32_t k = 0; k < count; ++k) blendPixel(px + 6 * k, painted[k].row[r]);
+    for (; r <= highest; ++r, px += PictureRowBytes)
+        for (int32_t k = 0; k < count; ++k) {
+            if (r <= painted[k].top)
+                blendPixel(px + 6 * k, painted[k].row[r]);
+            else
+                storePixel(px + 6 * k, painted[k].row[r]);
+        }
+    for (; r <= LastRow; ++r, px += PictureRowBytes)
+        for (int32_t k = 0; k < count; ++k) storePixel(px + 6 * k, painted[k].row[r]);
+}
+
+}  // namespace
+
+void putColumns(uint8_t* frame, int32_t first, const PaintedColumn* painted, int32_t count) {
+    if (count == PaintedGroup) return putRows<PaintedGroup>(frame, first, painted, count);
+    putRows<0>(frame, first, painted, count);
 }

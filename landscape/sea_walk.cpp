@@ -29,7 +29,7 @@ enum class Finder { OneByOne, Lanes, Avx2 };
 // The finders give the steps' rows with their heights, so that a paint decision is a comparison with
 // top.
 template <Finder Heights>
-[[gnu::noinline]] void walkSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky,
+[[gnu::noinline]] void walkSeaStage(const Terrain& t, March& m, uint32_t* rows, int32_t kx, int32_t ky,
                                     int32_t n, int32_t limit, int32_t shift) {
     SeaSteps steps;
     int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
@@ -53,10 +53,10 @@ template <Finder Heights>
             const uint32_t colour =
                 seaColour(steps.f[i] + clamp((p - previous) >> seaSlopeShift, -8, 8), steps.red[i]);
             if (reached.third || top + 2 > LastRow) [[unlikely]] {
-                if (reached.paints) top = paintRows(columnBase, top, row, colour);
+                if (reached.paints) top = paintRows(rows, top, row, colour);
             } else {
                 // None, one or two rows, with no branch to guess.
-                paintTwoRows(columnBase, top, colour);
+                paintTwoRows(rows, top, colour);
                 top += int32_t(reached.paints) + int32_t(reached.second);  // a second row only with the first
             }
             // Hidden behind what the column shows already: stride on twice as far.
@@ -73,15 +73,15 @@ template <Finder Heights>
 
 }  // namespace
 
-void marchSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky, int32_t n,
+void marchSeaStage(const Terrain& t, March& m, uint32_t* rows, int32_t kx, int32_t ky, int32_t n,
                    int32_t limit, int32_t shift) {
 #if VORTANE_AVX2
-    if (avx2PathsOn()) return walkSeaStage<Finder::Avx2>(t, m, columnBase, kx, ky, n, limit, shift);
+    if (avx2PathsOn()) return walkSeaStage<Finder::Avx2>(t, m, rows, kx, ky, n, limit, shift);
 #endif
 #if VORTANE_LANES
-    if (lanePathsOn()) return walkSeaStage<Finder::Lanes>(t, m, columnBase, kx, ky, n, limit, shift);
+    if (lanePathsOn()) return walkSeaStage<Finder::Lanes>(t, m, rows, kx, ky, n, limit, shift);
 #endif
-    walkSeaStage<Finder::OneByOne>(t, m, columnBase, kx, ky, n, limit, shift);
+    walkSeaStage<Finder::OneByOne>(t, m, rows, kx, ky, n, limit, shift);
 }
 
 }  // namespace columns

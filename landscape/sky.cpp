@@ -1,5 +1,5 @@
-// The sky's layers, one column at a time, bottom to top; written directly, without the terrain's
-// averaging with the left neighbour.
+// The sky's layers, one column at a time, bottom to top, into the column's painted rows; they go into
+// the picture as they are, without the terrain's averaging with the left neighbour.
 #include "landscape/sky.h"
 
 #include "fixmath/cpu_dispatch.h"
@@ -27,21 +27,19 @@ struct Colour {
     int32_t blue, green, red;  // stored as their low 8 bits
 };
 
+inline uint32_t pack(const Colour& c) { return packColour(c.blue, c.green, c.red); }
+
 // A column of the sky being painted: top is the highest row painted so far.
 struct SkyColumn {
-    const LandscapeScene& s;
-    int32_t column, top;
+    uint32_t* rows;  // the column's painted rows
+    int32_t top;
 
     // Paints rows top+1..last with colourOf(y, i), i counting from 0 at top+1, and moves top up to last.
     template <typename ColourOf>
     void layer(int32_t last, ColourOf colourOf) {
         if (last > LastRow) last = LastRow;
         if (last <= top) return;
-        uint8_t* px = pixelAt(s.target, column, top + 1);
-        for (int32_t y = top + 1, i = 0; y <= last; ++y, ++i, px += PictureRowBytes) {
-            const Colour c = colourOf(y, i);
-            setPixel(px, c.blue, c.green, c.red);
-        }
+        for (int32_t y = top + 1, i = 0; y <= last; ++y, ++i) rows[y] = pack(colourOf(y, i));
         top = last;
     }
     // The rows layer(last, ...) would paint.
@@ -56,7 +54,8 @@ int32_t noiseTop(const PermutationTable& t, int32_t x, int32_t y, int32_t shift)
 }
 
 [[gnu::always_inline]] inline void paintSkyLayers(const LandscapeScene& s, const SkyRows& rows,
-                                                  int32_t column, int32_t k, int32_t g, int32_t top) {
+                                                  uint32_t* painted, int32_t column, int32_t k, int32_t g,
+                                                  int32_t top) {
     const int32_t f = s.frameCount, h = s.heading;
     const int32_t pos = (k - (h >> 1) - 2 * h + PanoramaColumns) % PanoramaColumns;
     const int32_t w = sin1024((pos >> 2) - 64) >> 9;
@@ -67,7 +66,7 @@ int32_t noiseTop(const PermutationTable& t, int32_t x, int32_t y, int32_t shift)
                        noiseTop(land, 4 * pos, 394, 7) + noiseTop(land, pos, 394, 5);
     const int32_t mountainNoiseX = wrapMul(2, wrapAdd(pos, wrapMul(4, f)));
     const auto& bp = BasePermutation;
-    SkyColumn sky{s, column, top};
+    SkyColumn sky{painted, top};
     // The mountains' fade weights from the row above top on (none left when top is at the top).
     auto mountainFades = [&]() { return rows.mountainFade + min(sky.top + 1, LastRow + 1); };
     // Per-row noise of the mountains and clouds, a column of the wave table at a time.
@@ -131,16 +130,16 @@ int32_t noiseTop(const PermutationTable& t, int32_t x, int32_t y, int32_t shift)
         const int32_t n = magnitude(noise[i]) + ((across * along[i]) >> 10);
         noise[i] = clamp((n >> 6) + base[i], 138, 255);
     }
-    uint8_t* px = pixelAt(s.target, column, first);
-    for (int32_t i = 0; i < count; ++i, px += PictureRowBytes) setPixel(px, 255, noise[i], noise[i] - 31);
+    uint32_t* out = painted + first;
+    for (int32_t i = 0; i < count; ++i) out[i] = packColour(255, noise[i], noise[i] - 31);
 }
 
 // On x86-64 processors with AVX2 the sky's row loops run in eight lanes where they vectorise: the
 // same code, compiled for them.
 #if VORTANE_AVX2
-VORTANE_TARGET_AVX2 void wideSky(const LandscapeScene& s, const SkyRows& rows, int32_t column, int32_t k,
-                                 int32_t g, int32_t top) {
-    paintSkyLayers(s, rows, column, k, g, top);
+VORTANE_TARGET_AVX2 void wideSky(const LandscapeScene& s, const SkyRows& rows, uint32_t* painted,
+                                 int32_t column, int32_t k, int32_t g, int32_t top) {
+    paintSkyLayers(s, rows, painted, column, k, g, top);
 }
 #endif
 
@@ -159,10 +158,10 @@ void makeSkyRows(SkyRows& rows, int32_t f, int32_t g) {
     }
 }
 
-void paintSky(const LandscapeScene& s, const SkyRows& rows, int32_t column, int32_t k, int32_t g,
-              int32_t top) {
+void paintSky(const LandscapeScene& s, const SkyRows& rows, uint32_t* painted, int32_t column, int32_t k,
+              int32_t g, int32_t top) {
 #if VORTANE_AVX2
-    if (avx2PathsOn()) return wideSky(s, rows, column, k, g, top);
+    if (avx2PathsOn()) return wideSky(s, rows, painted, column, k, g, top);
 #endif
-    paintSkyLayers(s, rows, column, k, g, top);
+    paintSkyLayers(s, rows, painted, column, k, g, top);
 }

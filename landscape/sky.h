@@ -22,7 +22,7 @@ struct SkyRows {
 // Makes the rows' terms for frame count f and camera height g, once a scene frame before its columns.
 void makeSkyRows(SkyRows& rows, int32_t f, int32_t g);
 
-// Paints column `column` from row top + 1 to the picture's last painted row; k is the column's index
-// within its view pass.
-void paintSky(const LandscapeScene& s, const SkyRows& rows, int32_t column, int32_t k, int32_t g,
-              int32_t top);
+// Paints screen column `column`'s rows `painted` from row top + 1 to the picture's last painted row;
+// k is the column's index within its view pass.
+void paintSky(const LandscapeScene& s, const SkyRows& rows, uint32_t* painted, int32_t column, int32_t k,
+              int32_t g, int32_t top);

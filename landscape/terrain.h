@@ -96,11 +96,6 @@ inline int32_t sandGrain(const Terrain& t, TerrainNoise& noise, int32_t x, int32
            (BasePermutation[((y >> 10) & 255) ^ BasePermutation[(x >> 10) & 255]] >> 5);
 }
 
-// blue | green << 8 | red << 16, each channel's low 8 bits.
-constexpr uint32_t packColour(int32_t blue, int32_t green, int32_t red) {
-    return uint32_t(blue & 255) | uint32_t(green & 255) << 8 | uint32_t(red & 255) << 16;
-}
-
 // The sea's blue and green bytes by e's low 8 bits: e - 67 and e + 84.
 constexpr std::array<uint32_t, 256> makeSeaBlueGreen() {
     std::array<uint32_t, 256> t{};
@@ -115,31 +110,36 @@ inline uint32_t seaRed(int32_t f) { return uint32_t((f + 68) & 255) << 16; }
 // The sea's colour: blue and green by its shade e (the level term plus the slope), red as seaRed gives.
 inline uint32_t seaColour(int32_t e, uint32_t red) { return SeaBlueGreen[uint32_t(e) & 255u] | red; }
 
-// Terrain pixels are averaged with their left neighbour, which the previous frame painted. All three
-// channels at once: (a & b) + ((a ^ b) >> 1) is the floor of the mean of each byte. The left pixel is
-// read from the word ending at it, and three bytes are written: no access overlaps a pixel written just
-// before, which would hold the read up until that write is done.
-inline void blendPixel(uint8_t* px, uint32_t colour) {
-    const uint32_t left = loadLittle32(px - 4) >> 8;  // column 0: the last pixel of the row below
-    const uint32_t mean = (left & colour) + (((left ^ colour) >> 1) & 0x007F7F7Fu);
-    storeLittle16(px, mean);  // blue, green
-    px[2] = uint8_t(mean >> 16);
+// A pixel's three bytes from its word.
+inline void storePixel(uint8_t* px, uint32_t colour) {
+    storeLittle16(px, colour);  // blue, green
+    px[2] = uint8_t(colour >> 16);
 }
 
-// Blends rows top + 1 .. row, never above the picture's last row; returns the new top, row.
-inline int32_t paintRows(uint8_t* columnBase, int32_t top, int32_t row, uint32_t colour) {
+// Terrain pixels are averaged with their left neighbour, which the previous frame painted, as they go
+// into the picture (putColumns). All three channels at once: (a & b) + ((a ^ b) >> 1) is the floor of
+// the mean of each byte. The left pixel is read from the word starting at it, whose last byte is px's
+// own: the pixel further left may have been written just before, and a read overlapping it would be
+// held up until that write is done.
+inline void blendPixel(uint8_t* px, uint32_t colour) {
+    const uint32_t left = loadLittle32(px - 3) & 0x00FFFFFFu;  // column 0: the last pixel of the row below
+    storePixel(px, (left & colour) + (((left ^ colour) >> 1) & 0x007F7F7Fu));
+}
+
+// Rows top + 1 .. row of a column's painted rows take colour, never above the picture's last row;
+// returns the new top, row.
+inline int32_t paintRows(uint32_t* rows, int32_t top, int32_t row, uint32_t colour) {
     const int32_t last = min(row, LastRow);
-    for (int32_t r = top + 1; r <= last; ++r) blendPixel(columnBase + size_t(r) * PictureRowBytes, colour);
+    for (int32_t r = top + 1; r <= last; ++r) rows[r] = colour;
     return row;
 }
 
-// Blends rows top + 1 and top + 2, for a sample known to reach at most two rows with top + 2 inside
-// the picture. A row that is not the sample's is painted over later, by a sample or the sky, as every
-// row up to LastRow is painted: writing both takes no branch.
-inline void paintTwoRows(uint8_t* columnBase, int32_t top, uint32_t colour) {
-    uint8_t* px = columnBase + size_t(top + 1) * PictureRowBytes;
-    blendPixel(px, colour);
-    blendPixel(px + PictureRowBytes, colour);
+// Rows top + 1 and top + 2 take colour, for a sample known to reach at most two rows with top + 2
+// inside the picture. A row that is not the sample's is painted over later, by a sample or the sky, as
+// every row up to LastRow is painted: writing both takes no branch.
+inline void paintTwoRows(uint32_t* rows, int32_t top, uint32_t colour) {
+    rows[top + 1] = colour;
+    rows[top + 2] = colour;
 }
 
 // Whether a sample reaches row top + 1, top + 2 and top + 3: it paints up to its row, height / depth +
@@ -157,15 +157,15 @@ struct March {
     TerrainNoise noise;
 };
 
-// Paints the terrain of screen column `column`, rows FirstRow up, for the ray from the camera through
-// the target point (dx, dy), and returns the highest row it painted (FirstRow - 1 for none).
+// Paints the terrain of a column into its rows, FirstRow up, for the ray from the camera through the
+// target point (dx, dy), and returns the highest row it painted (FirstRow - 1 for none).
 // `previousSampleIsland` carries from the last sample of one column to the first of the next.
-int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy, const ColumnCamera& cam,
+int32_t marchTerrain(const LandscapeScene& s, uint32_t* rows, int32_t dx, int32_t dy, const ColumnCamera& cam,
                      bool& previousSampleIsland);
 
 // The samples of a stage that stays at sea, from m on until the depth reaches `limit`, with steps
 // (kx, ky) and depth steps n; `shift` is the stage's slope shift (sea_walk.cpp).
-void marchSeaStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx, int32_t ky, int32_t n,
+void marchSeaStage(const Terrain& t, March& m, uint32_t* rows, int32_t kx, int32_t ky, int32_t n,
                    int32_t limit, int32_t shift);
 
 }  // namespace columns

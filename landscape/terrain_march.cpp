@@ -23,8 +23,8 @@ bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count)
 }
 
 // The samples of a stage that can reach the island, until q reaches the limit.
-[[gnu::noinline]] void marchIslandStage(const Terrain& t, March& m, uint8_t* columnBase, int32_t kx,
-                                        int32_t ky, int32_t n, int32_t limit, int32_t shift) {
+[[gnu::noinline]] void marchIslandStage(const Terrain& t, March& m, uint32_t* rows, int32_t kx, int32_t ky,
+                                        int32_t n, int32_t limit, int32_t shift) {
     int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
     bool previousIsland = m.previousIsland;
     const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
@@ -46,10 +46,10 @@ bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count)
                 colour = seaColour(f + clamp((p - previous) >> seaSlopeShift, -8, 8), seaRed(f));
             }
             if (!reached.third && top + 2 <= LastRow) {
-                paintTwoRows(columnBase, top, colour);
+                paintTwoRows(rows, top, colour);
                 top = row;
             } else {
-                top = paintRows(columnBase, top, row, colour);
+                top = paintRows(rows, top, row, colour);
             }
             q += n;
             x += kx;
@@ -66,9 +66,10 @@ bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count)
     m.x = x, m.y = y, m.q = q, m.top = top, m.previous = previous, m.previousIsland = previousIsland;
 }
 
-// marchTerrain painting the column that starts at columnBase.
-int32_t marchColumn(const LandscapeScene& s, uint8_t* columnBase, int32_t dx, int32_t dy,
-                    const ColumnCamera& cam, bool& previousSampleIsland) {
+}  // namespace
+
+int32_t marchTerrain(const LandscapeScene& s, uint32_t* rows, int32_t dx, int32_t dy, const ColumnCamera& cam,
+                     bool& previousSampleIsland) {
     const uint32_t f = uint32_t(s.frameCount);
     const Terrain terrain{
         s.waveTable, s.landTable, 64u * f, 8u * f, 16 * sin1024(int32_t(8u * f)) - cam.u - SeaRestLevel,
@@ -93,28 +94,21 @@ int32_t marchColumn(const LandscapeScene& s, uint8_t* columnBase, int32_t dx, in
         // The points the stage can sample: those before the limit, one at least.
         const int32_t reach = march.q < limit ? (limit - march.q + n - 1) / n : 1;
         if (mayReachIsland(march.x, march.y, kx, ky, reach)) {
-            marchIslandStage(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
+            marchIslandStage(terrain, march, rows, kx, ky, n, limit, stage.slopeShift);
         } else {
-            marchSeaStage(terrain, march, columnBase, kx, ky, n, limit, stage.slopeShift);
+            marchSeaStage(terrain, march, rows, kx, ky, n, limit, stage.slopeShift);
         }
     }
     previousSampleIsland = march.previousIsland;
     return march.top;
 }
 
-}  // namespace
-
-int32_t marchTerrain(const LandscapeScene& s, int32_t column, int32_t dx, int32_t dy, const ColumnCamera& cam,
-                     bool& previousSampleIsland) {
-    return marchColumn(s, pixelAt(s.target, column, 0), dx, dy, cam, previousSampleIsland);
-}
-
 }  // namespace columns
 
-bool lastSampleOnIsland(const LandscapeScene& scene, uint8_t* scratch, int32_t c, int32_t dx, int32_t dy,
+bool lastSampleOnIsland(const LandscapeScene& scene, PaintedColumn& scratch, int32_t dx, int32_t dy,
                         const ColumnCamera& camera) {
     // Where the samples fall does not depend on the flag a column starts with, only their colours.
     bool island = false;
-    columns::marchColumn(scene, columns::pixelAt(scratch, c, 0), dx, dy, camera, island);
+    columns::marchTerrain(scene, scratch.row, dx, dy, camera, island);
     return island;
 }

@@ -2,7 +2,6 @@
 // threads installs a runner (shell/threads/band_threads.h), and without one every piece of work is a
 // single band on the calling thread.
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 // Band `band` of `bands` of some work; `context` is the work's own state.
@@ -28,7 +27,3 @@ inline void runBands(BandJob job, void* context) { bandRunner.run(job, context);
 inline int32_t bandStart(int32_t count, int32_t band, int32_t bands) {
     return int32_t(int64_t(count) * band / bands);
 }
-
-// Waits until `flag` holds `value`, for bands of one piece of work that hand each other a result: the
-// waits are short, so it spins, giving the processor away now and then.
-void awaitBandFlag(const std::atomic<uint32_t>& flag, uint32_t value);
