@@ -1,8 +1,11 @@
 // The columns of a view pass in bands. Within a frame a column paints only itself and reads, besides
 // the scene, the pixel to its left, which no column of the frame paints (every other column is
 // drawn). What crosses columns is the island flag of ColumnCarry.
+// A thread whose band is done takes over the back half of the band with most left, so that a slow
+// band or a stalled core holds up the others less.
 #include "landscape/column_bands.h"
 
+#include <atomic>
 #include <chrono>
 
 #include "landscape/terrain.h"
@@ -54,42 +57,104 @@ void rebalance(Split& split, const int64_t* nanoseconds) {
     for (int32_t j = 0; j <= bands; ++j) split.begin[j] = next[j];
 }
 
+// The columns a band has still to draw, first to end - 1 of the pass, and the band whose columns they
+// were at the start of the pass (whose time they count to), in one word: its thread takes columns from
+// the front and a thread whose own are done may take the back half, and the two never overlap.
+struct alignas(64) Columns {
+    std::atomic<uint64_t> word;
+};
+Columns left[MaximumBands];  // by band
+
+constexpr uint64_t columnsWord(uint32_t first, uint32_t end, uint32_t origin) {
+    return uint64_t(first) | uint64_t(end) << 16 | uint64_t(origin) << 32;
+}
+inline uint32_t firstOf(uint64_t word) { return uint32_t(word) & 0xFFFFu; }
+inline uint32_t endOf(uint64_t word) { return uint32_t(word >> 16) & 0xFFFFu; }
+inline uint32_t originOf(uint64_t word) { return uint32_t(word >> 32); }
+
 struct PassWork {
     const LandscapeScene& scene;
     const ViewColumns& view;
-    const Split& split;
+    int32_t bands;
     bool carryIn;
-    bool carryOut[MaximumBands];
-    int64_t nanoseconds[MaximumBands];  // each band's drawing time
+    bool carryOut;                                   // as the pass's last column leaves it
+    std::atomic<int64_t> nanoseconds[MaximumBands];  // the drawing time of each band's columns
 };
+
+// Takes columns from the front of `columns`: their count, 0 when none is left.
+int32_t takeFront(Columns& columns, int32_t& first) {
+    uint64_t word = columns.word.load(std::memory_order_acquire);
+    for (;;) {
+        const uint32_t from = firstOf(word), end = endOf(word);
+        if (from >= end) return 0;
+        // Half of what is left, at most a group: near the end, some are left to others.
+        const uint32_t half = (end - from + 1) / 2;
+        const uint32_t count = half < uint32_t(PaintedGroup) ? half : uint32_t(PaintedGroup);
+        if (columns.word.compare_exchange_weak(word, columnsWord(from + count, end, originOf(word)),
+                                               std::memory_order_acq_rel)) {
+            first = int32_t(from);
+            return int32_t(count);
+        }
+    }
+}
+
+// Takes the back half of the columns left to the band that has most, four at least: false when no
+// band has so many.
+bool takeBack(const PassWork& w, uint64_t& taken) {
+    for (;;) {
+        int32_t most = -1;
+        uint64_t seen = 0;
+        for (int32_t b = 0; b < w.bands; ++b) {
+            const uint64_t word = left[b].word.load(std::memory_order_acquire);
+            if (firstOf(word) < endOf(word) &&
+                (most < 0 || endOf(word) - firstOf(word) > endOf(seen) - firstOf(seen))) {
+                most = b;
+                seen = word;
+            }
+        }
+        if (most < 0 || endOf(seen) - firstOf(seen) < 4) return false;
+        const uint32_t end = endOf(seen), middle = end - (end - firstOf(seen)) / 2;
+        if (left[most].word.compare_exchange_strong(seen, columnsWord(firstOf(seen), middle, originOf(seen)),
+                                                    std::memory_order_acq_rel)) {
+            taken = columnsWord(middle, end, originOf(seen));
+            return true;
+        }
+    }
+}
 
 void drawBand(void* context, int32_t band, int32_t) {
     PassWork& w = *static_cast<PassWork*>(context);
-    const int32_t bands = w.split.bands;
-    if (band >= bands) return;
-    const auto started = std::chrono::steady_clock::now();
+    if (band >= w.bands) return;
     const ViewColumns& v = w.view;
-    const int32_t begin = w.split.begin[band], end = w.split.begin[band + 1];
     auto rayX = [&v](int32_t i) { return int32_t(uint32_t(v.dx) + uint32_t(i) * uint32_t(v.stepX)); };
     auto rayY = [&v](int32_t i) { return int32_t(uint32_t(v.dy) + uint32_t(i) * uint32_t(v.stepY)); };
-    ColumnCarry carry{w.carryIn};
     PaintedColumn* group = painted[band];
-    // A band's first column needs the flag the column before it hands on. That column's march is run
-    // again here, so the band need not wait; only a first sample on the island reads the flag.
-    if (band > 0 && columns::onIsland(rayX(begin), rayY(begin)))
-        carry.previousSampleIsland =
-            lastSampleOnIsland(w.scene, group[0], rayX(begin - 1), rayY(begin - 1), v.camera);
-    for (int32_t i = begin; i < end; i += PaintedGroup) {
-        const int32_t count = end - i < PaintedGroup ? end - i : PaintedGroup;
-        for (int32_t k = 0; k < count; ++k)
-            renderColumn(w.scene, carry, group[k], v.first + 2 * (i + k), v.base, rayX(i + k), rayY(i + k),
-                         v.camera);
-        putColumns(w.scene.target, v.first + 2 * i, group, count);
-    }
-    w.carryOut[band] = carry.previousSampleIsland;
-    w.nanoseconds[band] =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
-            .count();
+    uint64_t word = left[band].word.load(std::memory_order_relaxed);
+    // The band's own columns, then the back halves of others' while there are any.
+    do {
+        const auto started = std::chrono::steady_clock::now();
+        const int32_t begin = int32_t(firstOf(word));
+        ColumnCarry carry{w.carryIn};
+        // The first column needs the flag the column before it hands on. That column's march is run
+        // again here, so the band need not wait; only a first sample on the island reads the flag.
+        if (begin > 0 && columns::onIsland(rayX(begin), rayY(begin)))
+            carry.previousSampleIsland =
+                lastSampleOnIsland(w.scene, group[0], rayX(begin - 1), rayY(begin - 1), v.camera);
+        int32_t first = 0;
+        for (int32_t count; (count = takeFront(left[band], first)) > 0;) {
+            for (int32_t k = 0; k < count; ++k)
+                renderColumn(w.scene, carry, group[k], v.first + 2 * (first + k), v.base, rayX(first + k),
+                             rayY(first + k), v.camera);
+            putColumns(w.scene.target, v.first + 2 * first, group, count);
+            if (first + count == v.count) w.carryOut = carry.previousSampleIsland;
+        }
+        w.nanoseconds[originOf(word)].fetch_add(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
+                .count(),
+            std::memory_order_relaxed);
+        if (!takeBack(w, word)) break;
+        left[band].word.store(word, std::memory_order_release);
+    } while (true);
 }
 
 }  // namespace
@@ -99,8 +164,18 @@ void drawViewColumns(const LandscapeScene& scene, ColumnCarry& carry, const View
     if (bands > view.count) bands = view.count > 0 ? view.count : 1;
     Split& split = splits[view.count == PictureWidth / 2 ? 0 : (view.base == 0 ? 1 : 2)];
     if (split.bands != bands || split.count != view.count) splitEvenly(split, bands, view.count);
-    PassWork work{scene, view, split, carry.previousSampleIsland, {}, {}};
+    PassWork work{scene, view, bands, carry.previousSampleIsland, carry.previousSampleIsland, {}};
+    for (int32_t b = 0; b < bands; ++b) {
+        left[b].word.store(columnsWord(uint32_t(split.begin[b]), uint32_t(split.begin[b + 1]), uint32_t(b)),
+                           std::memory_order_relaxed);
+        work.nanoseconds[b].store(0, std::memory_order_relaxed);
+    }
     runBands(drawBand, &work);
-    carry.previousSampleIsland = work.carryOut[bands - 1];
-    if (bands > 1) rebalance(split, work.nanoseconds);
+    carry.previousSampleIsland = work.carryOut;
+    if (bands > 1) {
+        int64_t nanoseconds[MaximumBands];
+        for (int32_t b = 0; b < bands; ++b)
+            nanoseconds[b] = work.nanoseconds[b].load(std::memory_order_relaxed);
+        rebalance(split, nanoseconds);
+    }
 }

@@ -1,14 +1,17 @@
 // The landscape drawn in bands on several threads gives the frames of one thread, byte for byte: on
 // random scenes over the island (where a band's first column reads the flag the column before hands
-// on), at sea, far out where the island test wraps, in the stereo pair and in the air.
+// on), at sea, far out where the island test wraps, in the stereo pair and in the air; and with bands
+// that take over the columns others have left.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fixmath/noise.h"
 #include "landscape/landscape_scene.h"
+#include "shell/bands.h"
 #include "shell/screen.h"
 #include "shell/threads/band_threads.h"
 #include "tests/support/test_support.h"
@@ -54,15 +57,59 @@ void randomScene(SplitMix& random, LandscapeScene& s) {
     for (int32_t k = random.range(0, 20); k > 0; --k) stirPermutation(s.waveTable);
 }
 
+// Bands run one after another on the calling thread, in order or the last first: each finds the bands
+// after (or before) it untouched and takes over the back halves of their columns, which then start
+// with the flag of a column marched again. In order, the first band also draws the pass's last column.
+void runInOrder(BandJob job, void* context) {
+    for (int32_t b = 0; b < bandRunner.threads; ++b) job(context, b, bandRunner.threads);
+}
+void runLastFirst(BandJob job, void* context) {
+    for (int32_t b = bandRunner.threads - 1; b >= 0; --b) job(context, b, bandRunner.threads);
+}
+
+void prepare(const std::vector<uint8_t>& previous) {
+    scene = start;
+    std::memcpy(screen.FrameBuffer, previous.data(), PictureBytes);
+    InputWord = 0;
+}
+
 // The frame's stir of the wave table draws from the shared generator: each draw starts it alike.
 std::vector<uint8_t> drawOn(int32_t threads, const std::vector<uint8_t>& previous, RandomState generator) {
     useBandThreads(threads);
     const GeneratorAt at(generator);
-    scene = start;
-    std::memcpy(screen.FrameBuffer, previous.data(), PictureBytes);
-    InputWord = 0;
+    prepare(previous);
     stepLandscapeScene(scene);
     return std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes);
+}
+
+std::vector<uint8_t> drawOneByOne(int32_t bands, bool lastFirst, const std::vector<uint8_t>& previous,
+                                  RandomState generator) {
+    useBandThreads(1);
+    const BandRunner before = bandRunner;
+    bandRunner = {bands, lastFirst ? runLastFirst : runInOrder};
+    const GeneratorAt at(generator);
+    prepare(previous);
+    stepLandscapeScene(scene);
+    bandRunner = before;
+    return std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes);
+}
+
+// Where two frames differ first, as text.
+std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t at = 0;
+    while (a[at] == b[at]) ++at;
+    return "scene (x " + std::to_string(start.posX) + ", y " + std::to_string(start.posY) + ", heading " +
+           std::to_string(start.heading) + ", frame " + std::to_string(start.frameCount) + ", two views " +
+           std::to_string(int(start.twoView)) + "): first difference at column " +
+           std::to_string(at / 3 % PictureWidth) + ", row " + std::to_string(at / 3 / PictureWidth);
+}
+
+void randomPrevious(SplitMix& random, std::vector<uint8_t>& previous) {
+    // The terrain averages with the pixels the previous frame left: any pixels will do.
+    for (size_t i = 0; i < PictureBytes; i += 8) {
+        const uint64_t bytes = random.next();
+        std::memcpy(previous.data() + i, &bytes, 8);
+    }
 }
 
 TEST(LandscapeBands, AnyNumberOfThreadsDrawsTheFramesOfOne) {
@@ -70,25 +117,35 @@ TEST(LandscapeBands, AnyNumberOfThreadsDrawsTheFramesOfOne) {
     std::vector<uint8_t> previous(PictureBytes);
     for (int32_t n = 0; n < 150; ++n) {
         randomScene(random, start);
-        // The terrain averages with the pixels the previous frame left: any pixels will do.
-        for (size_t i = 0; i < PictureBytes; i += 8) {
-            const uint64_t bytes = random.next();
-            std::memcpy(previous.data() + i, &bytes, 8);
-        }
+        randomPrevious(random, previous);
         const RandomState generator{uint32_t(random.next()), uint8_t(random.next())};
         const std::vector<uint8_t> one = drawOn(1, previous, generator);
         for (int32_t threads : {2, 3, 4, 7}) {
             const std::vector<uint8_t> many = drawOn(threads, previous, generator);
-            if (many == one) continue;
-            size_t at = 0;
-            while (many[at] == one[at]) ++at;
-            FAIL() << threads << " threads, scene " << n << " (x " << start.posX << ", y " << start.posY
-                   << ", heading " << start.heading << ", frame " << start.frameCount << ", two views "
-                   << int(start.twoView) << "): first difference at column " << at / 3 % PictureWidth
-                   << ", row " << at / 3 / PictureWidth;
+            if (many != one) FAIL() << threads << " threads, " << n << ": " << firstDifference(many, one);
         }
     }
     useBandThreads(1);
+    screen.keepHeldKeys = 0;
+}
+
+TEST(LandscapeBands, ColumnsTakenOverFromAnotherBandDrawTheFramesOfOne) {
+    SplitMix random{20261227};
+    std::vector<uint8_t> previous(PictureBytes);
+    for (int32_t n = 0; n < 60; ++n) {
+        randomScene(random, start);
+        randomPrevious(random, previous);
+        const RandomState generator{uint32_t(random.next()), uint8_t(random.next())};
+        const std::vector<uint8_t> one = drawOn(1, previous, generator);
+        for (int32_t bands : {2, 4, 7}) {
+            for (bool lastFirst : {false, true}) {
+                const std::vector<uint8_t> taken = drawOneByOne(bands, lastFirst, previous, generator);
+                if (taken != one)
+                    FAIL() << bands << " bands, last first " << lastFirst << ", " << n << ": "
+                           << firstDifference(taken, one);
+            }
+        }
+    }
     screen.keepHeldKeys = 0;
 }
 
