@@ -76,11 +76,13 @@ void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, in
     updateSpecks(s, u);
 }
 
-// The sphere's rows in bands: rows are drawn independently of each other.
-void drawSphereRows(void* context, int32_t band, int32_t bands) {
+// The sphere's rows on every band's thread, each taking the next rows as it gets to them: rows are
+// drawn independently of each other, and a thread that is held up takes fewer.
+SphereRows sphereRows;
+void drawSphereRows(void* context, int32_t, int32_t) {
     const LandscapeScene& s = *static_cast<const LandscapeScene*>(context);
-    drawSphereBand(s.target, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture, &s.waveTable,
-                   s.frameCount, band, bands);
+    drawSphereShared(s.target, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture, &s.waveTable,
+                     s.frameCount, sphereRows);
 }
 
 void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
@@ -91,6 +93,7 @@ void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
     s.sphereLight[0] = 8 * o;
     s.sphereLight[1] = 1572864;
     s.sphereLight[2] = 8 * t;
+    sphereRows.next.store(0, std::memory_order_relaxed);
     runBands(drawSphereRows, &s);
 }
 

@@ -124,83 +124,94 @@ void candidateSpan(const Ball& ball, int32_t y, int32_t& from, int32_t& to) {
     if (hi < to) to = int32_t(hi);
 }
 
+// Row y of the ball; memoB, memoD and rootQ carry from row to row.
+template <typename Texture>
+[[gnu::always_inline]] inline void shadeRow(uint8_t* frameBuffer, const Ball& ball, const Texture& texture,
+                                            int32_t y, int32_t* memoB, int32_t* memoD, uint32_t& rootQ) {
+    int32_t from, to;
+    candidateSpan(ball, y, from, to);
+    if (from > to) return;
+    uint8_t* row = frameBuffer + size_t(240 + y) * 1920 + 960;
+    // |x| <= 322, |y| <= 240. In the window the argument wraps only at (-320, -240), to 256 * 16384,
+    // so l >= 2048 there.
+    auto rayArgument = [y](int32_t x) { return (uint32_t(x * x + y * y) + 102400u) * 16384u; };
+    // l along the row: the next is within one of 2 l - lastL nearly always.
+    uint32_t lastL = uint32_t(isqrt(rayArgument(from - 2))), l = uint32_t(isqrt(rayArgument(from - 1)));
+    int32_t hits = 0, hitX[640];
+    uint32_t hitH[640][3];
+    for (int32_t x = from; x <= to; ++x) {
+        const uint32_t next = sqrtNear(rayArgument(x), 2u * l - lastL);
+        lastL = l, l = next;
+        // The ray direction, a unit vector times 2^24.
+        const uint32_t inv = 0x80000000u / l;
+        const int32_t ux = int32_t(inv * uint32_t(x)), uy = int32_t(inv * uint32_t(y));
+        const int32_t uz = int32_t(inv * 320u);
+        // Distance to the point nearest the centre, and whether the ray comes within r of it.
+        const int32_t b = int32_t(ball.ocy * uint32_t(uy >> 9) + ball.ocz * uint32_t(uz >> 9) +
+                                  ball.ocx * uint32_t(ux >> 9)) >>
+                          15;
+        const int32_t disc = int32_t(square(b) - ball.k);
+        if (disc < 0) continue;
+        // Distance to the near intersection; b is in -65536..65535, so b - isqrt fits.
+        int32_t d;
+        const uint32_t slot = uint32_t(b) & 255u;
+        if (memoB[slot] == b) {
+            d = memoD[slot];
+        } else {
+            d = (b - isqrt(uint32_t(disc))) >> 2;
+            memoB[slot] = b, memoD[slot] = d;
+        }
+        // The hit point, in eighths of a unit.
+        hitX[hits] = x;
+        hitH[hits][0] = uint32_t(ux >> 14) * uint32_t(d);
+        hitH[hits][1] = uint32_t(uy >> 14) * uint32_t(d);
+        hitH[hits][2] = uint32_t(uz >> 14) * uint32_t(d);
+        ++hits;
+    }
+    // The hits are shaded in a second pass: two short loops keep more pixels in flight than one
+    // long one.
+    for (int32_t i = 0; i < hits; ++i) {
+        const uint32_t hx = hitH[i][0], hy = hitH[i][1], hz = hitH[i][2];
+        // Normal and light vector.
+        const int32_t nx = int32_t(hx - ball.ex), ny = int32_t(hy - ball.ey), nz = int32_t(hz - ball.ez);
+        const int32_t vx = int32_t(ball.lx - hx), vy = int32_t(ball.ly - hy), vz = int32_t(ball.lz - hz);
+        // Diffuse term. The squares add up as an unsigned sum, like every isqrt argument, so q < 2^26
+        // and the divisor is 1..2^26 + 8192: never 0, and the quotient cannot overflow.
+        const uint32_t q = (square(vx >> 12) + square(vy >> 12) + square(vz >> 12)) >> 6;
+        rootQ = sqrtNear(q, rootQ);
+        const int32_t dot =
+            int32_t(uint32_t(vz >> 10) * uint32_t(nz >> 10) + uint32_t(vy >> 10) * uint32_t(ny >> 10) +
+                    uint32_t(vx >> 10) * uint32_t(nx >> 10));
+        int32_t diffuse = dot / int32_t(rootQ + q + 1u);
+        if (diffuse < 0) diffuse = 0;
+        const int32_t t = texture(int32_t(hx), int32_t(hy), int32_t(hz));
+        // Textured surface under ambient plus diffuse light, and the highlight.
+        const uint32_t d1 = uint32_t(diffuse), d2 = d1 * d1, d3 = d2 * d1;
+        int32_t value =
+            int32_t(uint32_t(int32_t(uint32_t(t) * (d1 + 128u)) >> 12) + uint32_t(int32_t(d3 * d1) >> 21) +
+                    uint32_t(int32_t(d3) >> 15) + uint32_t(int32_t(d2) >> 9));
+        if (value > 255) value = 255;
+        uint8_t* pixel = row + 3 * hitX[i];
+        pixel[0] = pixel[1] = pixel[2] = uint8_t(value);
+    }
+}
+
 // The per-pixel ray over the box. The texture is a template parameter so that the landscape's own
 // texture is inlined; any other goes through its pointer.
-// Rows ymin + band, ymin + band + bands, ... of the box: a row's pixels depend on the row alone (the
-// guesses carried from row to row only save work).
+// The box's rows as `rows` hands them out: a row's pixels depend on the row alone (the guesses carried
+// from row to row only save work).
 template <typename Texture>
-void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture, int32_t band, int32_t bands) {
+void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture, SphereRows& rows) {
     // d depends on b alone (k is fixed), and b takes few values over a ball: remembered by b's low bits.
     int32_t memoB[256], memoD[256];
     for (int32_t i = 0; i < 256; ++i) memoB[i] = INT32_MIN;  // b >= -65536: never a real b
     uint32_t rootQ = 0;  // isqrt(q) of the last hit: q changes slowly, so a guess for the next
-    for (int32_t y = ball.ymin + band; y <= ball.ymax; y += bands) {
-        int32_t from, to;
-        candidateSpan(ball, y, from, to);
-        if (from > to) continue;
-        uint8_t* row = frameBuffer + size_t(240 + y) * 1920 + 960;
-        // |x| <= 322, |y| <= 240. In the window the argument wraps only at (-320, -240), to 256 * 16384,
-        // so l >= 2048 there.
-        auto rayArgument = [y](int32_t x) { return (uint32_t(x * x + y * y) + 102400u) * 16384u; };
-        // l along the row: the next is within one of 2 l - lastL nearly always.
-        uint32_t lastL = uint32_t(isqrt(rayArgument(from - 2))), l = uint32_t(isqrt(rayArgument(from - 1)));
-        int32_t hits = 0, hitX[640];
-        uint32_t hitH[640][3];
-        for (int32_t x = from; x <= to; ++x) {
-            const uint32_t next = sqrtNear(rayArgument(x), 2u * l - lastL);
-            lastL = l, l = next;
-            // The ray direction, a unit vector times 2^24.
-            const uint32_t inv = 0x80000000u / l;
-            const int32_t ux = int32_t(inv * uint32_t(x)), uy = int32_t(inv * uint32_t(y));
-            const int32_t uz = int32_t(inv * 320u);
-            // Distance to the point nearest the centre, and whether the ray comes within r of it.
-            const int32_t b = int32_t(ball.ocy * uint32_t(uy >> 9) + ball.ocz * uint32_t(uz >> 9) +
-                                      ball.ocx * uint32_t(ux >> 9)) >>
-                              15;
-            const int32_t disc = int32_t(square(b) - ball.k);
-            if (disc < 0) continue;
-            // Distance to the near intersection; b is in -65536..65535, so b - isqrt fits.
-            int32_t d;
-            const uint32_t slot = uint32_t(b) & 255u;
-            if (memoB[slot] == b) {
-                d = memoD[slot];
-            } else {
-                d = (b - isqrt(uint32_t(disc))) >> 2;
-                memoB[slot] = b, memoD[slot] = d;
-            }
-            // The hit point, in eighths of a unit.
-            hitX[hits] = x;
-            hitH[hits][0] = uint32_t(ux >> 14) * uint32_t(d);
-            hitH[hits][1] = uint32_t(uy >> 14) * uint32_t(d);
-            hitH[hits][2] = uint32_t(uz >> 14) * uint32_t(d);
-            ++hits;
-        }
-        // The hits are shaded in a second pass: two short loops keep more pixels in flight than one
-        // long one.
-        for (int32_t i = 0; i < hits; ++i) {
-            const uint32_t hx = hitH[i][0], hy = hitH[i][1], hz = hitH[i][2];
-            // Normal and light vector.
-            const int32_t nx = int32_t(hx - ball.ex), ny = int32_t(hy - ball.ey), nz = int32_t(hz - ball.ez);
-            const int32_t vx = int32_t(ball.lx - hx), vy = int32_t(ball.ly - hy), vz = int32_t(ball.lz - hz);
-            // Diffuse term. The squares add up as an unsigned sum, like every isqrt argument, so q < 2^26
-            // and the divisor is 1..2^26 + 8192: never 0, and the quotient cannot overflow.
-            const uint32_t q = (square(vx >> 12) + square(vy >> 12) + square(vz >> 12)) >> 6;
-            rootQ = sqrtNear(q, rootQ);
-            const int32_t dot =
-                int32_t(uint32_t(vz >> 10) * uint32_t(nz >> 10) + uint32_t(vy >> 10) * uint32_t(ny >> 10) +
-                        uint32_t(vx >> 10) * uint32_t(nx >> 10));
-            int32_t diffuse = dot / int32_t(rootQ + q + 1u);
-            if (diffuse < 0) diffuse = 0;
-            const int32_t t = texture(int32_t(hx), int32_t(hy), int32_t(hz));
-            // Textured surface under ambient plus diffuse light, and the highlight.
-            const uint32_t d1 = uint32_t(diffuse), d2 = d1 * d1, d3 = d2 * d1;
-            int32_t value = int32_t(uint32_t(int32_t(uint32_t(t) * (d1 + 128u)) >> 12) +
-                                    uint32_t(int32_t(d3 * d1) >> 21) + uint32_t(int32_t(d3) >> 15) +
-                                    uint32_t(int32_t(d2) >> 9));
-            if (value > 255) value = 255;
-            uint8_t* pixel = row + 3 * hitX[i];
-            pixel[0] = pixel[1] = pixel[2] = uint8_t(value);
-        }
+    for (;;) {
+        const int32_t taken = rows.next.fetch_add(SphereRows::AtATime, std::memory_order_relaxed);
+        if (taken > ball.ymax - ball.ymin) break;
+        const int32_t last = ball.ymin + taken + SphereRows::AtATime - 1;
+        for (int32_t y = ball.ymin + taken; y <= last && y <= ball.ymax; ++y)
+            shadeRow(frameBuffer, ball, texture, y, memoB, memoD, rootQ);
     }
 }
 
@@ -215,12 +226,12 @@ int32_t sphereTexture(int32_t x, int32_t y, int32_t, const void* data, int32_t u
 
 void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
                 SphereTextureFunction texture, const void* data, int32_t user) {
-    drawSphereBand(frameBuffer, centre, radius, light, texture, data, user, 0, 1);
+    SphereRows rows;
+    drawSphereShared(frameBuffer, centre, radius, light, texture, data, user, rows);
 }
 
-void drawSphereBand(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
-                    SphereTextureFunction texture, const void* data, int32_t user, int32_t band,
-                    int32_t bands) {
+void drawSphereShared(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
+                      SphereTextureFunction texture, const void* data, int32_t user, SphereRows& rows) {
     const int32_t cx = centre[0], cy = centre[1], cz = centre[2], r = radius;
     if (cz <= r) return;
     // The box in 64 bits: the same box wherever the 32-bit one does not wrap, and a true one where it
@@ -251,11 +262,11 @@ void drawSphereBand(uint8_t* frameBuffer, const int32_t centre[3], int32_t radiu
         shadeBall(
             frameBuffer, ball,
             [data, user](int32_t x, int32_t y, int32_t z) { return sphereTexture(x, y, z, data, user); },
-            band, bands);
+            rows);
     } else {
         shadeBall(
             frameBuffer, ball,
             [texture, data, user](int32_t x, int32_t y, int32_t z) { return texture(x, y, z, data, user); },
-            band, bands);
+            rows);
     }
 }
