@@ -60,11 +60,11 @@ template <Finder Heights>
                 top += int32_t(reached.paints) + int32_t(reached.second);  // a second row only with the first
             }
             // Hidden behind what the column shows already: stride on twice as far.
-            const int32_t stride = 2 - int32_t(reached.paints);
-            q += stride * n;
-            i += stride;
+            i += 2 - int32_t(reached.paints);
             previous = p;
         } while (i < count);
+        // The walk moved i steps on.
+        q += i * n;
         x = int32_t(uint32_t(x) + uint32_t(i) * uint32_t(kx));
         y = int32_t(uint32_t(y) + uint32_t(i) * uint32_t(ky));
     } while (q < limit);
