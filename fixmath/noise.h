@@ -151,12 +151,13 @@ struct NoiseColumn {
             for (int32_t j = 0, f = fy; j < n; ++j, f += dy) weights[j] = FadeTable[uint32_t(f)];
             fades = weights;
         }
-        const int32_t b0 = bottom, t0 = top, bs = bottomStep, ts = topStep;
+        // The numerators as next() steps them (they never leave 32 bits): added up, not multiplied, as
+        // SSE2 has no 32-bit product in lanes.
+        uint32_t numeratorA = uint32_t(bottom), numeratorB = uint32_t(top);
         for (int32_t j = 0; j < n; ++j) {
-            // The numerators as next() steps them (they never leave 32 bits), here from j.
-            const int32_t a = int32_t(uint32_t(b0) + uint32_t(j) * uint32_t(bs)) >> 8;
-            const int32_t b = int32_t(uint32_t(t0) + uint32_t(j) * uint32_t(ts)) >> 8;
-            out[j] = lerp256(a, b, fades[j]);
+            out[j] = lerp256(int32_t(numeratorA) >> 8, int32_t(numeratorB) >> 8, fades[j]);
+            numeratorA += uint32_t(bottomStep);
+            numeratorB += uint32_t(topStep);
         }
         bottom += n * bottomStep;
         top += n * topStep;
