@@ -47,12 +47,26 @@ inline Lanes rowsOf(const Lanes& p, const Lanes& q) {
 #endif
 }
 
-// table[index] in each lane, written out lane by lane: as a loop over the lanes, WebAssembly's
-// compiler kept the vector in memory and stored and loaded it whole for every lane.
+// table[index] in each lane, for indices below 2^16 and entries of 16 bits at most. Written out lane
+// by lane: as a loop over the lanes, WebAssembly's compiler kept the vector in memory and stored and
+// loaded it whole for every lane. SSE2 takes each index out and puts each entry in as 16 bits, one
+// instruction a lane each way.
 template <typename Entry>
 inline Lanes lookUp(const Entry* table, const Lanes& index) {
+    static_assert(sizeof(Entry) <= 2);
+#if defined(__SSE2__) && !defined(__wasm_simd128__)
+    const __m128i at = __m128i(index);
+    __m128i v = _mm_setzero_si128();
+    v = _mm_insert_epi16(v, table[_mm_extract_epi16(at, 0)], 0);
+    v = _mm_insert_epi16(v, table[_mm_extract_epi16(at, 2)], 2);
+    v = _mm_insert_epi16(v, table[_mm_extract_epi16(at, 4)], 4);
+    v = _mm_insert_epi16(v, table[_mm_extract_epi16(at, 6)], 6);
+    if constexpr (Entry(-1) < Entry(0)) return (Lanes(v) << 16) >> 16;  // signed entries: their sign
+    return Lanes(v);
+#else
     return Lanes{int32_t(table[uint32_t(index[0])]), int32_t(table[uint32_t(index[1])]),
                  int32_t(table[uint32_t(index[2])]), int32_t(table[uint32_t(index[3])])};
+#endif
 }
 
 // Whether every lane of a comparison's result is set.
