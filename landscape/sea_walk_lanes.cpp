@@ -19,7 +19,7 @@ void laneSeaHeights(const Terrain& t, int32_t x, int32_t y, int32_t q, int32_t k
         const Lanes sy = Lanes(uint32_t(y) + uint32_t(g) * uint32_t(ky) + stepY);
         const Lanes ridge = groupNoise(t.wave, cell, ULanes(sx >> 8) - t.ridgeShift, ULanes(sy >> 8));
         const ULanes alongY = ULanes(sy >> 5) & 1023u, alongX = (ULanes(sx >> 6) - t.waveShift) & 1023u;
-        const Lanes waves = lookUp(Sines.over256, Lanes(alongY)) * lookUp(Sines.over128, Lanes(alongX));
+        const Lanes waves = productOf(Sines.over256, Lanes(alongY), Sines.over128, Lanes(alongX));
         const Lanes sign = ridge >> 31;
         const Lanes p = waves - (((ridge ^ sign) - sign) << 10) + t.seaLevel;  // seaHeight
         // seaLevelTerm, with min as a select, and seaRed.

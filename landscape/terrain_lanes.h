@@ -51,21 +51,39 @@ inline Lanes rowsOf(const Lanes& p, const Lanes& q) {
 // by lane: as a loop over the lanes, WebAssembly's compiler kept the vector in memory and stored and
 // loaded it whole for every lane. SSE2 takes each index out and puts each entry in as 16 bits, one
 // instruction a lane each way.
-template <typename Entry>
-inline Lanes lookUp(const Entry* table, const Lanes& index) {
-    static_assert(sizeof(Entry) <= 2);
 #if defined(__SSE2__) && !defined(__wasm_simd128__)
+// table[index] as the low 16 bits of each lane, the high 16 bits 0.
+template <typename Entry>
+inline __m128i lookUpHalves(const Entry* table, const Lanes& index) {
     const __m128i at = __m128i(index);
     __m128i v = _mm_setzero_si128();
     v = _mm_insert_epi16(v, table[_mm_extract_epi16(at, 0)], 0);
     v = _mm_insert_epi16(v, table[_mm_extract_epi16(at, 2)], 2);
     v = _mm_insert_epi16(v, table[_mm_extract_epi16(at, 4)], 4);
-    v = _mm_insert_epi16(v, table[_mm_extract_epi16(at, 6)], 6);
-    if constexpr (Entry(-1) < Entry(0)) return (Lanes(v) << 16) >> 16;  // signed entries: their sign
-    return Lanes(v);
+    return _mm_insert_epi16(v, table[_mm_extract_epi16(at, 6)], 6);
+}
+#endif
+
+template <typename Entry>
+inline Lanes lookUp(const Entry* table, const Lanes& index) {
+    static_assert(sizeof(Entry) <= 2);
+#if defined(__SSE2__) && !defined(__wasm_simd128__)
+    const Lanes v = Lanes(lookUpHalves(table, index));
+    if constexpr (Entry(-1) < Entry(0)) return (v << 16) >> 16;  // signed entries: their sign
+    return v;
 #else
     return Lanes{int32_t(table[uint32_t(index[0])]), int32_t(table[uint32_t(index[1])]),
                  int32_t(table[uint32_t(index[2])]), int32_t(table[uint32_t(index[3])])};
+#endif
+}
+
+// a[i] * b[j] in each lane, for 16-bit signed entries and indices below 2^16. On SSE2, which has no
+// 32-bit product in lanes, a 16-bit multiply-add of the entries as looked up: the high halves are 0.
+inline Lanes productOf(const int16_t* a, const Lanes& i, const int16_t* b, const Lanes& j) {
+#if defined(__SSE2__) && !defined(__wasm_simd128__)
+    return Lanes(_mm_madd_epi16(lookUpHalves(a, i), lookUpHalves(b, j)));
+#else
+    return lookUp(a, i) * lookUp(b, j);
 #endif
 }
 
