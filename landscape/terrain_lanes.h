@@ -47,10 +47,6 @@ inline Lanes rowsOf(const Lanes& p, const Lanes& q) {
 #endif
 }
 
-// table[index] in each lane, for indices below 2^16 and entries of 16 bits at most. Written out lane
-// by lane: as a loop over the lanes, WebAssembly's compiler kept the vector in memory and stored and
-// loaded it whole for every lane. SSE2 takes each index out and puts each entry in as 16 bits, one
-// instruction a lane each way.
 #if defined(__SSE2__) && !defined(__wasm_simd128__)
 // table[index] as the low 16 bits of each lane, the high 16 bits 0.
 template <typename Entry>
@@ -64,6 +60,10 @@ inline __m128i lookUpHalves(const Entry* table, const Lanes& index) {
 }
 #endif
 
+// table[index] in each lane, for indices below 2^16 and entries of 16 bits at most. Written out lane
+// by lane: as a loop over the lanes, WebAssembly's compiler kept the vector in memory and stored and
+// loaded it whole for every lane. SSE2 takes each index out and puts each entry in as 16 bits, one
+// instruction a lane each way.
 template <typename Entry>
 inline Lanes lookUp(const Entry* table, const Lanes& index) {
     static_assert(sizeof(Entry) <= 2);
