@@ -112,41 +112,45 @@ void randomPrevious(SplitMix& random, std::vector<uint8_t>& previous) {
     }
 }
 
-TEST(LandscapeBands, AnyNumberOfThreadsDrawsTheFramesOfOne) {
-    SplitMix random{20261226};
+// count random scenes from seed, each drawn on one thread first: check(n, previous, generator, one)
+// draws scene n again from the same previous frame and generator and compares with `one`.
+template <typename Check>
+void forRandomScenes(uint64_t seed, int32_t count, Check check) {
+    SplitMix random{seed};
     std::vector<uint8_t> previous(PictureBytes);
-    for (int32_t n = 0; n < 150; ++n) {
+    for (int32_t n = 0; n < count; ++n) {
         randomScene(random, start);
         randomPrevious(random, previous);
         const RandomState generator{uint32_t(random.next()), uint8_t(random.next())};
-        const std::vector<uint8_t> one = drawOn(1, previous, generator);
-        for (int32_t threads : {2, 3, 4, 7}) {
-            const std::vector<uint8_t> many = drawOn(threads, previous, generator);
-            if (many != one) FAIL() << threads << " threads, " << n << ": " << firstDifference(many, one);
-        }
+        check(n, previous, generator, drawOn(1, previous, generator));
     }
     useBandThreads(1);
     screen.keepHeldKeys = 0;
 }
 
+TEST(LandscapeBands, AnyNumberOfThreadsDrawsTheFramesOfOne) {
+    forRandomScenes(20261226, 150,
+                    [](int32_t n, const auto& previous, RandomState generator, const auto& one) {
+                        for (int32_t threads : {2, 3, 4, 7}) {
+                            const std::vector<uint8_t> many = drawOn(threads, previous, generator);
+                            if (many != one)
+                                FAIL() << threads << " threads, " << n << ": " << firstDifference(many, one);
+                        }
+                    });
+}
+
 TEST(LandscapeBands, ColumnsTakenOverFromAnotherBandDrawTheFramesOfOne) {
-    SplitMix random{20261227};
-    std::vector<uint8_t> previous(PictureBytes);
-    for (int32_t n = 0; n < 60; ++n) {
-        randomScene(random, start);
-        randomPrevious(random, previous);
-        const RandomState generator{uint32_t(random.next()), uint8_t(random.next())};
-        const std::vector<uint8_t> one = drawOn(1, previous, generator);
-        for (int32_t bands : {2, 4, 7}) {
-            for (bool lastFirst : {false, true}) {
-                const std::vector<uint8_t> taken = drawOneByOne(bands, lastFirst, previous, generator);
-                if (taken != one)
-                    FAIL() << bands << " bands, last first " << lastFirst << ", " << n << ": "
-                           << firstDifference(taken, one);
+    forRandomScenes(
+        20261227, 60, [](int32_t n, const auto& previous, RandomState generator, const auto& one) {
+            for (int32_t bands : {2, 4, 7}) {
+                for (bool lastFirst : {false, true}) {
+                    const std::vector<uint8_t> taken = drawOneByOne(bands, lastFirst, previous, generator);
+                    if (taken != one)
+                        FAIL() << bands << " bands, last first " << lastFirst << ", " << n << ": "
+                               << firstDifference(taken, one);
+                }
             }
-        }
-    }
-    screen.keepHeldKeys = 0;
+        });
 }
 
 }  // namespace
