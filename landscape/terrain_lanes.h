@@ -4,6 +4,7 @@
 #include "fixmath/cpu_dispatch.h"
 
 #if VORTANE_LANES
+#include <array>
 #include <cstdint>
 #include <cstring>
 #if defined(__wasm_simd128__)
@@ -87,16 +88,17 @@ inline Lanes productOf(const int16_t* a, const Lanes& i, const int16_t* b, const
 #endif
 }
 
-// Whether every lane of a comparison's result is set.
-inline bool allLanes(const Lanes& m) {
+// A comparison's result as four bits, lane k's as bit k.
+inline int32_t laneBits(const Lanes& m) {
 #if defined(__wasm_simd128__)
-    return wasm_i32x4_all_true(v128_t(m));
+    return int32_t(wasm_i32x4_bitmask(v128_t(m)));
 #elif defined(__SSE2__)
-    return _mm_movemask_epi8(__m128i(m)) == 0xFFFF;
+    return _mm_movemask_ps(_mm_castsi128_ps(__m128i(m)));
 #elif defined(__ARM_NEON)
-    return vminvq_u32(uint32x4_t(m)) != 0;
+    const uint32x4_t bit = {1, 2, 4, 8};
+    return int32_t(vaddvq_u32(vandq_u32(uint32x4_t(m), bit)));
 #else
-    return (m[0] & m[1] & m[2] & m[3]) != 0;
+    return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
 #endif
 }
 
@@ -117,10 +119,14 @@ inline Lanes dot16(const Lanes& a, const Lanes& b) {
 #endif
 }
 
-// Two 16-bit values as the halves of every lane, for dot16.
-inline Lanes halves(int32_t low, int32_t high) {
-    return Lanes{} + int32_t((uint32_t(low) & 0xFFFFu) | uint32_t(high) << 16);
+// Each gradient byte's u and v factors as the halves of one lane, for dot16.
+consteval std::array<int32_t, 256> makeGradientHalves() {
+    std::array<int32_t, 256> table = {};
+    for (size_t g = 0; g < 256; ++g)
+        table[g] = int32_t((uint32_t(GradientTable[g].u) & 0xFFFFu) | uint32_t(GradientTable[g].v) << 16);
+    return table;
 }
+inline constexpr std::array<int32_t, 256> GradientHalves = makeGradientHalves();
 
 // A lattice cell's four corner gradients as factors of their linear forms, the u and v factors as the
 // halves of every lane: noise2 with mask 255 inside the cell whose key is cell x | cell y << 8.
@@ -132,12 +138,10 @@ struct CellCorners {
         key = cell;
         const uint32_t cellY = uint32_t(cell) >> 8, ix0 = uint32_t(cell) & 255u, ix1 = (ix0 + 1u) & 255u;
         const uint32_t p0 = BasePermutation[cellY], p1 = BasePermutation[(cellY + 1u) & 255u];
-        const GradientFactors& f00 = GradientTable[table.entries[ix0 ^ p0]];
-        const GradientFactors& f10 = GradientTable[table.entries[ix1 ^ p0]];
-        const GradientFactors& f01 = GradientTable[table.entries[ix0 ^ p1]];
-        const GradientFactors& f11 = GradientTable[table.entries[ix1 ^ p1]];
-        g00 = halves(f00.u, f00.v), g10 = halves(f10.u, f10.v);
-        g01 = halves(f01.u, f01.v), g11 = halves(f11.u, f11.v);
+        g00 = Lanes{} + GradientHalves[table.entries[ix0 ^ p0]];
+        g10 = Lanes{} + GradientHalves[table.entries[ix1 ^ p0]];
+        g01 = Lanes{} + GradientHalves[table.entries[ix0 ^ p1]];
+        g11 = Lanes{} + GradientHalves[table.entries[ix1 ^ p1]];
     }
 
     // noise2 at the offsets (u, v) inside the cell, with their fade weights, exactly as NoiseCell
@@ -164,16 +168,16 @@ inline Lanes groupNoise(const PermutationTable& table, CellCorners& cell, const 
     const Lanes u = Lanes(nx & 255u), v = Lanes(ny & 255u);
     const Lanes weightX = lookUp(FadeTable.data(), u), weightY = lookUp(FadeTable.data(), v);
     Lanes mine = key == cell.key;
-    if (allLanes(mine)) [[likely]]
+    int32_t mask = laneBits(mine);
+    if (mask == 15) [[likely]]
         return cell.at(u, v, weightX, weightY);
-    Lanes noise = {}, pending = ~mine;
-    if (mine[0] | mine[1] | mine[2] | mine[3]) noise = cell.at(u, v, weightX, weightY) & mine;
-    for (int32_t k = 0; k < Width; ++k) {
-        if (!pending[k]) continue;
-        cell.set(table, key[k]);
+    Lanes noise = {};
+    if (mask != 0) noise = cell.at(u, v, weightX, weightY) & mine;
+    for (int32_t pending = ~mask & 15; pending != 0; pending &= ~mask) {
+        cell.set(table, key[__builtin_ctz(uint32_t(pending))]);
         mine = key == cell.key;
+        mask = laneBits(mine);
         noise |= cell.at(u, v, weightX, weightY) & mine;
-        pending &= ~mine;
     }
     return noise;
 }
