@@ -11,26 +11,36 @@ using namespace lanes;
 // moved, which changes nothing: a cell holds noise2's values for its key whenever it was set up.
 void laneSeaHeights(const Terrain& t, int32_t x, int32_t y, int32_t q, int32_t kx, int32_t ky, int32_t n,
                     int32_t count, SeaSteps& steps) {
-    const ULanes stepX = LaneIndex * uint32_t(kx), stepY = LaneIndex * uint32_t(ky);
-    const ULanes stepQ = LaneIndex * uint32_t(n);
+    // The frame's terms as lanes of their own: read through t, they would be read again every group,
+    // as the stores into steps might change them for all the compiler knows.
+    const PermutationTable& wave = t.wave;
+    const ULanes ridgeShift = ULanes{} + t.ridgeShift, waveShift = ULanes{} + t.waveShift;
+    const Lanes seaLevel = Lanes{} + t.seaLevel, cameraU = Lanes{} + t.u;
+    // The steps' positions and depths, a group on at a time.
+    ULanes sx = uint32_t(x) + LaneIndex * uint32_t(kx), sy = uint32_t(y) + LaneIndex * uint32_t(ky);
+    ULanes depth = uint32_t(q) + LaneIndex * uint32_t(n);
+    const uint32_t groupX = uint32_t(Width) * uint32_t(kx), groupY = uint32_t(Width) * uint32_t(ky),
+                   groupQ = uint32_t(Width) * uint32_t(n);
+    // The cell of the first step, so that a group goes the long way only where it crosses a cell.
     CellCorners cell;
-    for (int32_t g = 0; g < count; g += Width) {
-        const Lanes sx = Lanes(uint32_t(x) + uint32_t(g) * uint32_t(kx) + stepX);
-        const Lanes sy = Lanes(uint32_t(y) + uint32_t(g) * uint32_t(ky) + stepY);
-        const Lanes ridge = groupNoise(t.wave, cell, ULanes(sx >> 8) - t.ridgeShift, ULanes(sy >> 8));
-        const ULanes alongY = ULanes(sy >> 5) & 1023u, alongX = (ULanes(sx >> 6) - t.waveShift) & 1023u;
+    const uint32_t nx = uint32_t(x >> 8) - t.ridgeShift, ny = uint32_t(y >> 8);
+    cell.set(wave, int32_t(((nx >> 8) & 255u) | (ny & 0xFF00u)));
+    for (int32_t g = 0; g < count; g += Width, sx += groupX, sy += groupY, depth += groupQ) {
+        const Lanes ridge =
+            groupNoise(wave, cell, ULanes(Lanes(sx) >> 8) - ridgeShift, ULanes(Lanes(sy) >> 8));
+        const ULanes alongY = ULanes(Lanes(sy) >> 5) & 1023u,
+                     alongX = (ULanes(Lanes(sx) >> 6) - waveShift) & 1023u;
         const Lanes waves = productOf(Sines.over256, Lanes(alongY), Sines.over128, Lanes(alongX));
         const Lanes sign = ridge >> 31;
-        const Lanes p = waves - (((ridge ^ sign) - sign) << 10) + t.seaLevel;  // seaHeight
+        const Lanes p = waves - (((ridge ^ sign) - sign) << 10) + seaLevel;  // seaHeight
         // seaLevelTerm, with min as a select, and seaRed.
-        const Lanes depth = Lanes(uint32_t(q) + uint32_t(g) * uint32_t(n) + stepQ);
-        const Lanes level = (depth >> 12) - ((p + t.u) >> 16) - 395;
+        const Lanes level = (Lanes(depth) >> 12) - ((p + cameraU) >> 16) - 395;
         const Lanes below = level < 58;
         const Lanes f = (level & below) | (58 & ~below);
         store(steps.height + g, p);
         store(steps.f + g, f);
         store(steps.red + g, ULanes((f + 68) & 255) << 16);
-        store(steps.row + g, rowsOf(p, depth));
+        store(steps.row + g, rowsOf(p, Lanes(depth)));
     }
 }
 
