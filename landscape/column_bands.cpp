@@ -13,7 +13,11 @@
 
 namespace {
 
-PaintedColumn painted[MaximumBands][PaintedGroup];  // each band's group
+// Each band's group, on cache lines of its own: a line two bands wrote would pass between their cores.
+struct alignas(64) BandGroup {
+    PaintedColumn columns[PaintedGroup];
+};
+BandGroup painted[MaximumBands];
 
 // Where the bands of a kind of pass begin, moved frame by frame towards equal drawing times: a column
 // over the island costs several at sea. Any split draws the same pixels.
@@ -128,7 +132,7 @@ void drawBand(void* context, int32_t band, int32_t) {
     const ViewColumns& v = w.view;
     auto rayX = [&v](int32_t i) { return int32_t(uint32_t(v.dx) + uint32_t(i) * uint32_t(v.stepX)); };
     auto rayY = [&v](int32_t i) { return int32_t(uint32_t(v.dy) + uint32_t(i) * uint32_t(v.stepY)); };
-    PaintedColumn* group = painted[band];
+    PaintedColumn* group = painted[band].columns;
     uint64_t word = left[band].word.load(std::memory_order_relaxed);
     // The band's own columns, then the back halves of others' while there are any.
     do {
