@@ -17,8 +17,8 @@ struct Screen {
     uint32_t frameCounter;  // frames presented since openScreen; wraps at 2^32
     uint8_t keepHeldKeys;   // 1: held keys stay in InputWord from frame to frame (landscape page)
     int32_t TextCursor;     // cell index on the 80 x 30 text grid, row 0 at the top
-    // On a cache line of its own, and so every row (1,920 bytes): rows drawn on different threads share
-    // no line.
+    // On a cache line of its own, and so is every row (1,920 bytes): threads that draw whole rows, as
+    // the landscape's ball does, share no line.
     alignas(64) uint8_t FrameBuffer[1024 * 1024 * 3];  // the picture is the first 921,600 bytes
     uint8_t ByteMap[1024 * 1024];                      // relief map and highlight-bar priority map
 };
