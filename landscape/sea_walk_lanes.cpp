@@ -23,8 +23,7 @@ void laneSeaHeights(const Terrain& t, int32_t x, int32_t y, int32_t q, int32_t k
                    groupQ = uint32_t(Width) * uint32_t(n);
     // The cell of the first step, so that a group goes the long way only where it crosses a cell.
     CellCorners cell;
-    const uint32_t nx = uint32_t(x >> 8) - t.ridgeShift, ny = uint32_t(y >> 8);
-    cell.set(wave, int32_t(((nx >> 8) & 255u) | (ny & 0xFF00u)));
+    cell.set(wave, int32_t(cellKey(uint32_t(x >> 8) - t.ridgeShift, uint32_t(y >> 8))));
     for (int32_t g = 0; g < count; g += Width, sx += groupX, sy += groupY, depth += groupQ) {
         const Lanes ridge =
             groupNoise(wave, cell, ULanes(Lanes(sx) >> 8) - ridgeShift, ULanes(Lanes(sy) >> 8));

@@ -48,6 +48,13 @@ inline bool onIsland(int32_t x, int32_t y) {
     return int32_t(ax * ax + ay * ay) < IslandRadiusSquared;
 }
 
+// The key of the lattice cell that holds (nx, ny) under mask 255: cell x in bits 0-7, cell y in bits
+// 8-15. For uint32_t and for lanes of it.
+template <typename Unsigned>
+inline Unsigned cellKey(const Unsigned& nx, const Unsigned& ny) {
+    return ((nx >> 8) & 255u) | (ny & 0xFF00u);
+}
+
 // The height field reads its noise a lattice cell at a time for many samples in a row: the cell is
 // set up again only when a sample leaves it. Tables with mask 255 only.
 struct CellNoise {
@@ -57,7 +64,7 @@ struct CellNoise {
     // noise2(table, nx, ny, 255, 255): with mask 255 it reads bits 0-15 of its coordinates only.
     // Inlined everywhere: WebAssembly's compilers would otherwise call it for every sample.
     [[gnu::always_inline]] int32_t at(const PermutationTable& table, uint32_t nx, uint32_t ny) {
-        const uint32_t k = ((nx >> 8) & 255u) | (ny & 0xFF00u);
+        const uint32_t k = cellKey(nx, ny);
         if (k != key) {
             key = k;
             cell.set(table, int32_t(nx), int32_t(ny), 255, 255);

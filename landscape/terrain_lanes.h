@@ -164,7 +164,7 @@ struct CellCorners {
 // many groups, whose corners `cell` keeps; a group across cells takes one cell at a time.
 inline Lanes groupNoise(const PermutationTable& table, CellCorners& cell, const ULanes& nx,
                         const ULanes& ny) {
-    const Lanes key = Lanes(((nx >> 8) & 255u) | (ny & 0xFF00u));
+    const Lanes key = Lanes(cellKey(nx, ny));
     const Lanes u = Lanes(nx & 255u), v = Lanes(ny & 255u);
     const Lanes weightX = lookUp(FadeTable.data(), u), weightY = lookUp(FadeTable.data(), v);
     Lanes mine = key == cell.key;
