@@ -91,9 +91,9 @@ int32_t takeFront(Columns& columns, int32_t& first) {
     for (;;) {
         const uint32_t from = firstOf(word), end = endOf(word);
         if (from >= end) return 0;
-        // Half of what is left, at most a group: near the end, some are left to others.
-        const uint32_t half = (end - from + 1) / 2;
-        const uint32_t count = half < uint32_t(PaintedGroup) ? half : uint32_t(PaintedGroup);
+        // A whole group while there is one: a smaller one goes into the picture by the slower path,
+        // pixel by pixel, and a band drawing ever smaller groups at its end was a tenth slower.
+        const uint32_t count = end - from < uint32_t(PaintedGroup) ? end - from : uint32_t(PaintedGroup);
         if (columns.word.compare_exchange_weak(word, columnsWord(from + count, end, originOf(word)),
                                                std::memory_order_acq_rel)) {
             first = int32_t(from);
