@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "landscape/sky.h"
 #include "landscape/terrain.h"
 #include "shell/bands.h"
 
@@ -18,6 +19,25 @@ struct alignas(64) BandGroup {
     PaintedColumn columns[PaintedGroup];
 };
 BandGroup painted[MaximumBands];
+
+// The sky's row terms for each band but the first, which has the scene's: made by the band's own
+// thread, where reading the scene's would take every line of them from the core that made them.
+struct alignas(64) BandSky {
+    SkyRows rows;
+    bool made = false;
+    int32_t f, g;  // the frame count and camera height they are made for
+};
+BandSky bandSky[MaximumBands];
+
+const SkyRows& skyRowsOf(int32_t band, const LandscapeScene& scene, int32_t g) {
+    if (band == 0) return scene.skyRows;
+    BandSky& sky = bandSky[band];
+    if (!sky.made || sky.f != scene.frameCount || sky.g != g) {
+        makeSkyRows(sky.rows, scene.frameCount, g);
+        sky.made = true, sky.f = scene.frameCount, sky.g = g;
+    }
+    return sky.rows;
+}
 
 // Where the bands of a kind of pass begin, moved frame by frame towards equal drawing times: a column
 // over the island costs several at sea. Any split draws the same pixels.
@@ -133,6 +153,7 @@ void drawBand(void* context, int32_t band, int32_t) {
     auto rayX = [&v](int32_t i) { return int32_t(uint32_t(v.dx) + uint32_t(i) * uint32_t(v.stepX)); };
     auto rayY = [&v](int32_t i) { return int32_t(uint32_t(v.dy) + uint32_t(i) * uint32_t(v.stepY)); };
     PaintedColumn* group = painted[band].columns;
+    const SkyRows& sky = skyRowsOf(band, w.scene, v.camera.u >> 19);
     uint64_t word = left[band].word.load(std::memory_order_relaxed);
     // The band's own columns, then the back halves of others' while there are any.
     do {
@@ -147,7 +168,7 @@ void drawBand(void* context, int32_t band, int32_t) {
         int32_t first = 0;
         for (int32_t count; (count = takeFront(left[band], first)) > 0;) {
             for (int32_t k = 0; k < count; ++k)
-                renderColumn(w.scene, carry, group[k], v.first + 2 * (first + k), v.base, rayX(first + k),
+                renderColumn(w.scene, sky, carry, group[k], v.first + 2 * (first + k), v.base, rayX(first + k),
                              rayY(first + k), v.camera);
             putColumns(w.scene.target, v.first + 2 * first, group, count);
             if (first + count == v.count) w.carryOut = carry.previousSampleIsland;

@@ -23,10 +23,10 @@ const ShiftedSines Sines = makeShiftedSines();
 
 }  // namespace columns
 
-void renderColumn(const LandscapeScene& scene, ColumnCarry& carry, PaintedColumn& out, int32_t c,
-                  int32_t base, int32_t dx, int32_t dy, const ColumnCamera& camera) {
+void renderColumn(const LandscapeScene& scene, const SkyRows& sky, ColumnCarry& carry, PaintedColumn& out,
+                  int32_t c, int32_t base, int32_t dx, int32_t dy, const ColumnCamera& camera) {
     out.top = columns::marchTerrain(scene, out.row, dx, dy, camera, carry.previousSampleIsland);
-    paintSky(scene, scene.skyRows, out.row, c, c - base, camera.u >> 19, out.top);
+    paintSky(scene, sky, out.row, c, c - base, camera.u >> 19, out.top);
 }
 
 namespace {

@@ -27,10 +27,10 @@ struct PaintedColumn {
 };
 
 // Paints rows 1..478 of screen column c of a view pass starting at column `base` into `out`, for the
-// ray from the camera through the target point (dx, dy). The scene's skyRows must be made for this
-// frame.
-void renderColumn(const LandscapeScene& scene, ColumnCarry& carry, PaintedColumn& out, int32_t c,
-                  int32_t base, int32_t dx, int32_t dy, const ColumnCamera& camera);
+// ray from the camera through the target point (dx, dy). sky holds the sky's row terms made for this
+// frame (makeSkyRows).
+void renderColumn(const LandscapeScene& scene, const SkyRows& sky, ColumnCarry& carry, PaintedColumn& out,
+                  int32_t c, int32_t base, int32_t dx, int32_t dy, const ColumnCamera& camera);
 
 // Puts count painted columns into the frame at screen columns first, first + 2, ...: rows 1..478,
 // row after row, so that the frame is written in the order of its bytes. A column's left neighbour,
