@@ -168,9 +168,15 @@ void drawBand(void* context, int32_t band, int32_t) {
         int32_t first = 0;
         for (int32_t count; (count = takeFront(left[band], first)) > 0;) {
             for (int32_t k = 0; k < count; ++k)
-                renderColumn(w.scene, sky, carry, group[k], v.first + 2 * (first + k), v.base, rayX(first + k),
-                             rayY(first + k), v.camera);
+                renderColumn(w.scene, sky, carry, group[k], v.first + 2 * (first + k), v.base,
+                             rayX(first + k), rayY(first + k), v.camera);
             putColumns(w.scene.target, v.first + 2 * first, group, count);
+            if (v.overlay) {
+                // From the pixel left of the first column, which only that column reads, to the last
+                // column's: the next column's left pixel is the next group's.
+                const int32_t from = v.first + 2 * first - 1, to = v.first + 2 * (first + count) - 2;
+                v.overlay(v.overlayContext, band, from > 0 ? from : 0, to);
+            }
             if (first + count == v.count) w.carryOut = carry.previousSampleIsland;
         }
         w.nanoseconds[originOf(word)].fetch_add(

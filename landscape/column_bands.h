@@ -12,6 +12,10 @@ struct ViewColumns {
     int32_t first, count, base;
     int32_t dx, dy, stepX, stepY;
     ColumnCamera camera;
+    // Drawn over the picture's columns left..right, all rows, by the band's thread as soon as its
+    // columns there are in: no column of the pass reads or paints them after that. Null for none.
+    void (*overlay)(void* context, int32_t band, int32_t left, int32_t right);
+    void* overlayContext;
 };
 
 // renderColumn and putColumns for the pass's columns in order, in bands on bandRunner. carry comes in

@@ -51,8 +51,39 @@ void move(LandscapeScene& s, int32_t o, int32_t t) {
     if (s.posY > PositionLimit) s.posY = PositionLimit;
 }
 
+// The ball of the frame being drawn, drawn over each group of columns as soon as they are in the
+// picture, by the band that drew them (drawSphereColumns); its pixels depend on nothing the
+// columns paint. What no group covers, and the specks, which lie under it, follow the passes.
+struct FrameSphere {
+    SphereBall ball;
+    bool on;              // whether any of it is drawn
+    uint32_t generation;  // one more for every ball set up, so a band's memo knows when to clear
+};
+FrameSphere frameSphere;
+
+struct alignas(64) BandMemo {
+    SphereMemo memo;
+    uint32_t generation;  // of the ball it was cleared for; 0 for none
+};
+BandMemo bandMemos[MaximumBands];
+
+SphereMemo& memoOf(int32_t band) {
+    BandMemo& m = bandMemos[band];
+    if (m.generation != frameSphere.generation) {
+        clearSphereMemo(m.memo);
+        m.generation = frameSphere.generation;
+    }
+    return m.memo;
+}
+
+void drawSphereColumns(void* context, int32_t band, int32_t left, int32_t right) {
+    const LandscapeScene& s = *static_cast<const LandscapeScene*>(context);
+    drawSpherePart(s.target, frameSphere.ball, left, right, 0, PictureHeight - 1, memoOf(band));
+}
+
 // One view pass: a ray per drawn column through the target line ahead of the camera.
-void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, int32_t t, int32_t u) {
+void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, int32_t t, int32_t u,
+              SpeckPixels& specks) {
     const int32_t v = s.twoView;
     int32_t dx = ((t - (o >> v)) * 640 + s.posX) >> 8;
     int32_t dy = ((o + (t >> v)) * 640 + s.posY) >> 8;
@@ -69,20 +100,18 @@ void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, in
     }
     const int32_t base = pass == 0 ? 0 : 320;
     const int32_t end = (v && pass == 0) ? 320 : 640;
-    const ViewColumns columns{
-        base + p, (end - base) / 2, base,      dx,
-        dy,       o >> 6,           -(t >> 6), ColumnCamera{s.posX >> 8, s.posY >> 8, u}};
+    const ViewColumns columns{base + p,
+                              (end - base) / 2,
+                              base,
+                              dx,
+                              dy,
+                              o >> 6,
+                              -(t >> 6),
+                              ColumnCamera{s.posX >> 8, s.posY >> 8, u},
+                              frameSphere.on && !sphereAfterPasses ? drawSphereColumns : nullptr,
+                              &s};
     drawViewColumns(s, carry, columns);
-    updateSpecks(s, u);
-}
-
-// The sphere's rows on every band's thread, each taking the next rows as it gets to them: rows are
-// drawn independently of each other, and a thread that is held up takes fewer.
-SphereRows sphereRows;
-void drawSphereRows(void* context, int32_t, int32_t) {
-    const LandscapeScene& s = *static_cast<const LandscapeScene*>(context);
-    drawSphereShared(s.target, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture, &s.waveTable,
-                     s.frameCount, sphereRows);
+    updateSpecks(s, u, specks);
 }
 
 void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
@@ -93,11 +122,28 @@ void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
     s.sphereLight[0] = 8 * o;
     s.sphereLight[1] = 1572864;
     s.sphereLight[2] = 8 * t;
-    sphereRows.next.store(0, std::memory_order_relaxed);
-    runBands(drawSphereRows, &s);
+    frameSphere.on = setUpSphere(frameSphere.ball, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture,
+                                 &s.waveTable, s.frameCount);
+    if (++frameSphere.generation == 0) frameSphere.generation = 1;
+}
+
+// The ball where the passes left it out: over the specks, and the last column when no group of
+// columns ends there (its pixel is the first column's left neighbour, a row up).
+void finishSphere(const LandscapeScene& s, const SpeckPixels& specks) {
+    if (!frameSphere.on) return;
+    SphereMemo& memo = memoOf(0);
+    if (sphereAfterPasses)
+        return drawSpherePart(s.target, frameSphere.ball, 0, PictureWidth - 1, 0, PictureHeight - 1, memo);
+    drawSpherePart(s.target, frameSphere.ball, PictureWidth - 1, PictureWidth - 1, 0, PictureHeight - 1,
+                   memo);
+    for (int32_t i = 0; i < specks.count; ++i)
+        drawSpherePart(s.target, frameSphere.ball, specks.column[i], specks.column[i], specks.row[i],
+                       specks.row[i], memo);
 }
 
 }  // namespace
+
+bool sphereAfterPasses = false;
 
 void initLandscapeScene(LandscapeScene& s) {
     s.turnRate = s.heading = s.speed = s.climbRate = s.climbAccel = 0;
@@ -126,8 +172,10 @@ void stepLandscapeScene(LandscapeScene& s) {
     readControls(s, InputWord);
     move(s, o, t);
     makeSkyRows(s.skyRows, s.frameCount, u >> 19);
-    ColumnCarry carry{false};
-    viewPass(s, carry, 0, o, t, u);
-    if (s.twoView) viewPass(s, carry, 1, o, t, u);
     placeSphere(s, o, t, u);
+    ColumnCarry carry{false};
+    SpeckPixels specks{0, {}, {}};
+    viewPass(s, carry, 0, o, t, u, specks);
+    if (s.twoView) viewPass(s, carry, 1, o, t, u, specks);
+    finishSphere(s, specks);
 }

@@ -2,6 +2,7 @@
 // shade, and the landscape's noise texture.
 #include "landscape/sphere.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -43,34 +44,18 @@ inline uint32_t sqrtNear(uint32_t n, uint32_t guess) {
     return uint32_t(g - int64_t(rest < 0) + int64_t(rest > 2 * g));
 }
 
-// floor(sqrt(n)) for 64-bit n, bit by bit: once per row, so speed does not matter.
+// floor(sqrt(n)) from the double's root, put right by whole steps: whatever the floating point gives,
+// the result is exact.
 uint64_t sqrt64(uint64_t n) {
-    uint64_t root = 0, bit = uint64_t(1) << 62;
-    while (bit > n) bit >>= 2;
-    while (bit != 0) {
-        if (n >= root + bit) {
-            n -= root + bit;
-            root = (root >> 1) + bit;
-        } else {
-            root >>= 1;
-        }
-        bit >>= 2;
-    }
+    uint64_t root = uint64_t(std::sqrt(double(n)));
+    if (root > 0xFFFFFFFFu) root = 0xFFFFFFFFu;
+    while (root * root > n) --root;
+    while (root < 0xFFFFFFFFu && (root + 1) * (root + 1) <= n) ++root;
     return root;
 }
 
-// What stays fixed over one ball.
-struct Ball {
-    int32_t xmin, xmax, ymin, ymax;  // screen box offsets, clipped to the window
-    uint32_t ocx, ocy, ocz;          // centre >> 5, for b
-    uint32_t k;                      // (cy/32)^2 + (cx/32)^2 + (cz/32)^2 - (r>>5)^2, for disc
-    uint32_t ex, ey, ez;             // 8 * centre, for the normal
-    uint32_t lx, ly, lz;             // 8 * light, for the light vector
-    // Candidate span per row: a ray can only hit where (P + w1)^2 > w^2 S, with P = centre>>5 . (x, y,
-    // 320) and S = x^2 + y^2 + 102400 (see candidateSpan). narrow = 0: every pixel of the box is tried.
-    bool narrow;
-    int64_t cx5, cy5, cz5, w, w1, a2;  // a2 = w^2 - (cx>>5)^2 > 0
-};
+// floor(sqrt(n)) for 32-bit n, with the double's root as the guess.
+inline uint32_t root32(uint32_t n) { return sqrtNear(n, uint32_t(std::sqrt(double(n)))); }
 
 // Sets up the span test where its bound provably holds (it does for the landscape); otherwise every
 // pixel of the box is tried. With bmin the least value whose square reaches k, a ray misses when
@@ -80,7 +65,7 @@ struct Ball {
 // 128 P <= w l, w = bmin - 2 - (Csum >> 15), and as l > 128 sqrt(S) - 1 (S = x^2 + y^2 + 102400)
 // whenever (P + ceil(w / 128))^2 <= w^2 S. For P >= 0 and |C_x| < w that is a concave quadratic in x,
 // whose roots bound the span.
-void setSpanTest(Ball& ball, int32_t cx, int32_t cy, int32_t cz, int32_t r) {
+void setSpanTest(SphereBall& ball, int32_t cx, int32_t cy, int32_t cz, int32_t r) {
     ball.narrow = false;
     const int64_t cx5 = cx >> 5, cy5 = cy >> 5, cz5 = cz >> 5;
     // |C| <= 46000 keeps |b's sum| <= 46000 * 32771 < 2^31 and b^2 < 2^31.
@@ -108,7 +93,7 @@ void setSpanTest(Ball& ball, int32_t cx, int32_t cy, int32_t cz, int32_t r) {
 // g(x) = (P + w1)^2 - w^2 S = -a2 x^2 + 2 cx5 q0 x + q0^2 - w^2 (y^2 + 102400), q0 = cy5 y + 320 cz5 + w1,
 // is positive only between (cx5 q0 -+ w sqrt(R)) / a2, R = q0^2 - a2 (y^2 + 102400). Magnitudes: q0 <
 // 2^26, so every product stays below 2^53.
-void candidateSpan(const Ball& ball, int32_t y, int32_t& from, int32_t& to) {
+void candidateSpan(const SphereBall& ball, int32_t y, int32_t& from, int32_t& to) {
     from = ball.xmin, to = ball.xmax;
     if (!ball.narrow) return;
     const int64_t q0 = ball.cy5 * y + 320 * ball.cz5 + ball.w1;
@@ -124,19 +109,22 @@ void candidateSpan(const Ball& ball, int32_t y, int32_t& from, int32_t& to) {
     if (hi < to) to = int32_t(hi);
 }
 
-// Row y of the ball; memoB, memoD and rootQ carry from row to row.
+// Row y of the ball, its offsets left..right from column 320 only.
 template <typename Texture>
-[[gnu::always_inline]] inline void shadeRow(uint8_t* frameBuffer, const Ball& ball, const Texture& texture,
-                                            int32_t y, int32_t* memoB, int32_t* memoD, uint32_t& rootQ) {
+[[gnu::always_inline]] inline void shadeRow(uint8_t* frameBuffer, const SphereBall& ball,
+                                            const Texture& texture, int32_t y, int32_t left, int32_t right,
+                                            SphereMemo& memo, uint32_t& rootQ) {
     int32_t from, to;
     candidateSpan(ball, y, from, to);
+    if (from < left) from = left;
+    if (to > right) to = right;
     if (from > to) return;
     uint8_t* row = frameBuffer + size_t(240 + y) * 1920 + 960;
     // |x| <= 322, |y| <= 240. In the window the argument wraps only at (-320, -240), to 256 * 16384,
     // so l >= 2048 there.
     auto rayArgument = [y](int32_t x) { return (uint32_t(x * x + y * y) + 102400u) * 16384u; };
     // l along the row: the next is within one of 2 l - lastL nearly always.
-    uint32_t lastL = uint32_t(isqrt(rayArgument(from - 2))), l = uint32_t(isqrt(rayArgument(from - 1)));
+    uint32_t lastL = root32(rayArgument(from - 2)), l = root32(rayArgument(from - 1));
     int32_t hits = 0, hitX[640];
     uint32_t hitH[640][3];
     for (int32_t x = from; x <= to; ++x) {
@@ -155,11 +143,11 @@ template <typename Texture>
         // Distance to the near intersection; b is in -65536..65535, so b - isqrt fits.
         int32_t d;
         const uint32_t slot = uint32_t(b) & 255u;
-        if (memoB[slot] == b) {
-            d = memoD[slot];
+        if (memo.b[slot] == b) {
+            d = memo.d[slot];
         } else {
             d = (b - isqrt(uint32_t(disc))) >> 2;
-            memoB[slot] = b, memoD[slot] = d;
+            memo.b[slot] = b, memo.d[slot] = d;
         }
         // The hit point, in eighths of a unit.
         hitX[hits] = x;
@@ -196,23 +184,17 @@ template <typename Texture>
     }
 }
 
-// The per-pixel ray over the box. The texture is a template parameter so that the landscape's own
-// texture is inlined; any other goes through its pointer.
-// The box's rows as `rows` hands them out: a row's pixels depend on the row alone (the guesses carried
-// from row to row only save work).
+// The per-pixel ray over the box's part within offsets left..right, top..bottom. The texture is a
+// template parameter so that the landscape's own texture is inlined; any other goes through its
+// pointer.
 template <typename Texture>
-void shadeBall(uint8_t* frameBuffer, const Ball& ball, const Texture& texture, SphereRows& rows) {
-    // d depends on b alone (k is fixed), and b takes few values over a ball: remembered by b's low bits.
-    int32_t memoB[256], memoD[256];
-    for (int32_t i = 0; i < 256; ++i) memoB[i] = INT32_MIN;  // b >= -65536: never a real b
-    uint32_t rootQ = 0;  // isqrt(q) of the last hit: q changes slowly, so a guess for the next
-    for (;;) {
-        const int32_t taken = rows.next.fetch_add(SphereRows::AtATime, std::memory_order_relaxed);
-        if (taken > ball.ymax - ball.ymin) break;
-        const int32_t last = ball.ymin + taken + SphereRows::AtATime - 1;
-        for (int32_t y = ball.ymin + taken; y <= last && y <= ball.ymax; ++y)
-            shadeRow(frameBuffer, ball, texture, y, memoB, memoD, rootQ);
-    }
+void shadePart(uint8_t* frameBuffer, const SphereBall& ball, const Texture& texture, int32_t left,
+               int32_t right, int32_t top, int32_t bottom, SphereMemo& memo) {
+    // Kept here rather than in the memo, which the pixels' byte stores might overwrite for all the
+    // compiler knows: it would read it back after every pixel.
+    uint32_t rootQ = memo.rootQ;
+    for (int32_t y = top; y <= bottom; ++y) shadeRow(frameBuffer, ball, texture, y, left, right, memo, rootQ);
+    memo.rootQ = rootQ;
 }
 
 }  // namespace
@@ -224,22 +206,31 @@ int32_t sphereTexture(int32_t x, int32_t y, int32_t, const void* data, int32_t u
     return (noise2(table, int32_t(slid >> 11), y >> 11, 255, 255) >> 3) + 4608;
 }
 
-void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
-                SphereTextureFunction texture, const void* data, int32_t user) {
-    SphereRows rows;
-    drawSphereShared(frameBuffer, centre, radius, light, texture, data, user, rows);
+void clearSphereMemo(SphereMemo& memo) {
+    // d depends on b alone (k is fixed), and b takes few values over a ball: remembered by b's low bits.
+    for (int32_t i = 0; i < 256; ++i) memo.b[i] = INT32_MIN;  // b >= -65536: never a real b
+    memo.rootQ = 0;  // isqrt(q) of the last hit: q changes slowly, so a guess for the next
 }
 
-void drawSphereShared(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
-                      SphereTextureFunction texture, const void* data, int32_t user, SphereRows& rows) {
+void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
+                SphereTextureFunction texture, const void* data, int32_t user) {
+    SphereBall ball;
+    if (!setUpSphere(ball, centre, radius, light, texture, data, user)) return;
+    SphereMemo memo;
+    clearSphereMemo(memo);
+    drawSpherePart(frameBuffer, ball, 0, 639, 0, 479, memo);
+}
+
+bool setUpSphere(SphereBall& ball, const int32_t centre[3], int32_t radius, const int32_t light[3],
+                 SphereTextureFunction texture, const void* data, int32_t user) {
     const int32_t cx = centre[0], cy = centre[1], cz = centre[2], r = radius;
-    if (cz <= r) return;
+    if (cz <= r) return false;
     // The box in 64 bits: the same box wherever the 32-bit one does not wrap, and a true one where it
     // would. A negative radius could make a divisor 0 or negative: such a ball is not drawn.
     const int64_t e = r >> 3;
     const int64_t rx = cx >= 0 ? r : -int64_t(r), ry = cy >= 0 ? r : -int64_t(r);
     const int64_t nearX = cz + rx, farX = cz - rx, nearY = cz + ry, farY = cz - ry;
-    if (nearX <= 0 || farX <= 0 || nearY <= 0 || farY <= 0) return;
+    if (nearX <= 0 || farX <= 0 || nearY <= 0 || farY <= 0) return false;
     int64_t xmin = ((cx - e - r) * 320) / nearX, xmax = ((cx + e + r) * 320) / farX;
     int64_t ymin = ((cy - e - r) * 320) / nearY, ymax = ((cy + e + r) * 320) / farY;
     // Clipped to the window, which also bounds x and y for the per-pixel arithmetic.
@@ -247,9 +238,8 @@ void drawSphereShared(uint8_t* frameBuffer, const int32_t centre[3], int32_t rad
     if (xmax > 319) xmax = 319;
     if (ymin < -240) ymin = -240;
     if (ymax > 239) ymax = 239;
-    if (xmin > xmax || ymin > ymax) return;
+    if (xmin > xmax || ymin > ymax) return false;
 
-    Ball ball;
     ball.xmin = int32_t(xmin), ball.xmax = int32_t(xmax), ball.ymin = int32_t(ymin),
     ball.ymax = int32_t(ymax);
     ball.ocx = uint32_t(cx >> 5), ball.ocy = uint32_t(cy >> 5), ball.ocz = uint32_t(cz >> 5);
@@ -257,16 +247,30 @@ void drawSphereShared(uint8_t* frameBuffer, const int32_t centre[3], int32_t rad
     ball.ex = 8u * uint32_t(cx), ball.ey = 8u * uint32_t(cy), ball.ez = 8u * uint32_t(cz);
     ball.lx = 8u * uint32_t(light[0]), ball.ly = 8u * uint32_t(light[1]), ball.lz = 8u * uint32_t(light[2]);
     setSpanTest(ball, cx, cy, cz, r);
+    ball.texture = texture, ball.data = data, ball.user = user;
+    return true;
+}
 
-    if (texture == sphereTexture) {
-        shadeBall(
+void drawSpherePart(uint8_t* frameBuffer, const SphereBall& ball, int32_t left, int32_t right,
+                    int32_t firstRow, int32_t lastRow, SphereMemo& memo) {
+    // The part as offsets from the picture's middle, within the box.
+    const int32_t xl = left - 320 > ball.xmin ? left - 320 : ball.xmin;
+    const int32_t xr = right - 320 < ball.xmax ? right - 320 : ball.xmax;
+    const int32_t yt = firstRow - 240 > ball.ymin ? firstRow - 240 : ball.ymin;
+    const int32_t yb = lastRow - 240 < ball.ymax ? lastRow - 240 : ball.ymax;
+    if (xl > xr || yt > yb) return;
+    const void* data = ball.data;
+    const int32_t user = ball.user;
+    if (ball.texture == sphereTexture) {
+        shadePart(
             frameBuffer, ball,
-            [data, user](int32_t x, int32_t y, int32_t z) { return sphereTexture(x, y, z, data, user); },
-            rows);
+            [data, user](int32_t x, int32_t y, int32_t z) { return sphereTexture(x, y, z, data, user); }, xl,
+            xr, yt, yb, memo);
     } else {
-        shadeBall(
+        const SphereTextureFunction texture = ball.texture;
+        shadePart(
             frameBuffer, ball,
             [texture, data, user](int32_t x, int32_t y, int32_t z) { return texture(x, y, z, data, user); },
-            rows);
+            xl, xr, yt, yb, memo);
     }
 }

@@ -3,7 +3,6 @@
 // 320 + X * 320 / Z, row 240 + Y * 320 / Z (rows counted upward). Texture functions see the hit point
 // in eighths of a scene unit and return a brightness factor, 4096 = 1.0.
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 using SphereTextureFunction = int32_t (*)(int32_t x, int32_t y, int32_t z, const void* data, int32_t user);
@@ -14,16 +13,39 @@ using SphereTextureFunction = int32_t (*)(int32_t x, int32_t y, int32_t z, const
 void drawSphere(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
                 SphereTextureFunction texture, const void* data, int32_t user);
 
-// The rows of a ball's box not yet taken, handed out a few at a time to whichever drawing asks next.
-struct SphereRows {
-    static constexpr int32_t AtATime = 4;
-    std::atomic<int32_t> next{0};  // rows of the box before it are taken
+// A ball set up for drawing (setUpSphere): its screen box and the terms that stay fixed over it.
+struct SphereBall {
+    int32_t xmin, xmax, ymin, ymax;  // screen box offsets from column 320 and row 240, clipped to the window
+    uint32_t ocx, ocy, ocz;          // centre >> 5, for b
+    uint32_t k;                      // (cy/32)^2 + (cx/32)^2 + (cz/32)^2 - (r>>5)^2, for disc
+    uint32_t ex, ey, ez;             // 8 * centre, for the normal
+    uint32_t lx, ly, lz;             // 8 * light, for the light vector
+    // Candidate span per row: a ray can only hit where (P + w1)^2 > w^2 S, with P = centre>>5 . (x, y,
+    // 320) and S = x^2 + y^2 + 102400 (see candidateSpan). narrow = 0: every pixel of the box is tried.
+    bool narrow;
+    int64_t cx5, cy5, cz5, w, w1, a2;  // a2 = w^2 - (cx>>5)^2 > 0
+    SphereTextureFunction texture;
+    const void* data;
+    int32_t user;
 };
-// drawSphere for the rows of the box that `rows` hands out, until none is left: drawings that share
-// one SphereRows, at 0 to begin with, together draw drawSphere's picture, one after another or side
-// by side.
-void drawSphereShared(uint8_t* frameBuffer, const int32_t centre[3], int32_t radius, const int32_t light[3],
-                      SphereTextureFunction texture, const void* data, int32_t user, SphereRows& rows);
+
+// Sets up a ball as drawSphere takes it: false when none of it is drawn.
+bool setUpSphere(SphereBall& ball, const int32_t centre[3], int32_t radius, const int32_t light[3],
+                 SphereTextureFunction texture, const void* data, int32_t user);
+
+// What a drawing carries from row to row and part to part of one ball, only to save work: the near
+// distances by b, and the last diffuse root as a guess for the next.
+struct SphereMemo {
+    int32_t b[256], d[256];
+    uint32_t rootQ;
+};
+void clearSphereMemo(SphereMemo& memo);
+
+// drawSphere's pixels in frame columns left..right of rows firstRow..lastRow (frame rows, the first
+// at the buffer's start). A pixel's shade depends on the pixel alone, so parts drawn in any order, on
+// any thread, with any memo cleared for the ball, make drawSphere's picture together.
+void drawSpherePart(uint8_t* frameBuffer, const SphereBall& ball, int32_t left, int32_t right,
+                    int32_t firstRow, int32_t lastRow, SphereMemo& memo);
 
 // The landscape's texture: 2-D noise of the PermutationTable behind data over (x, y), sliding 16
 // noise units along x per unit of user (the frame count). 3936..5280; z is not used.

@@ -425,6 +425,61 @@ TEST(SphereDraw, ClipsItsBoxToTheWindow) {
     }
 }
 
+// The landscape draws the ball a strip of columns at a time, in whatever order its threads get to
+// them, each thread with its own memo: any such parts make drawSphere's picture.
+TEST(SphereDraw, PartsInAnyOrderMakeTheWholePicture) {
+    const PermutationTable table = stirredTable(31);
+    struct Case {
+        Vec centre;
+        int32_t radius;
+        Vec light;
+        SphereTextureFunction texture;
+        int32_t user;
+    };
+    const Case cases[] = {
+        {landscapeCentre(171, 0), BallRadius, landscapeLight(300), sphereTexture, 171},
+        {landscapeCentre(123457, HighestJump), BallRadius, landscapeLight(700), sphereTexture, 123457},
+        {{{50000, -40000, 400000}}, 150000, {{0, -3000000, 2000000}}, hitPointTexture, 0},
+        {{{500000, 100000, 500000}}, 50000, landscapeLight(0), hitPointTexture, 0},  // half off the right
+    };
+    SplitMix random{20261226};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "centre " << k.centre.v[0] << " " << k.centre.v[1] << " radius " << k.radius);
+        Picture whole;
+        whole.draw(k.centre, k.radius, k.light, k.texture, &table, k.user);
+        ASSERT_GT(changedExtent(whole).count, 1000);
+        SphereBall ball;
+        ASSERT_TRUE(setUpSphere(ball, k.centre.v, k.radius, k.light.v, k.texture, &table, k.user));
+        for (int32_t round = 0; round < 8; ++round) {
+            // Strips 1..40 columns wide, the lower rows of some drawn apart, in a random order.
+            struct Part {
+                int32_t left, right, firstRow, lastRow;
+            };
+            std::vector<Part> parts;
+            for (int32_t left = 0; left < PictureWidth;) {
+                const int32_t right = std::min(PictureWidth - 1, left + random.range(0, 39));
+                if (random.next() % 3 == 0) {
+                    const int32_t split = random.range(0, PictureHeight - 2);
+                    parts.push_back({left, right, 0, split});
+                    parts.push_back({left, right, split + 1, PictureHeight - 1});
+                } else {
+                    parts.push_back({left, right, 0, PictureHeight - 1});
+                }
+                left = right + 1;
+            }
+            for (size_t i = parts.size() - 1; i > 0; --i) std::swap(parts[i], parts[random.next() % (i + 1)]);
+            SphereMemo memos[3];
+            for (SphereMemo& memo : memos) clearSphereMemo(memo);
+            Picture drawing;
+            for (const Part& part : parts)
+                drawSpherePart(drawing.bytes.data(), ball, part.left, part.right, part.firstRow, part.lastRow,
+                               memos[random.next() % 3]);
+            ASSERT_TRUE(drawing.bytes == whole.bytes) << "round " << round;
+        }
+    }
+}
+
 TEST(SphereTexture, IsTheNoiseSlidingSixteenUnitsAFrame) {
     const PermutationTable table = stirredTable(25);
     SplitMix random{5};
