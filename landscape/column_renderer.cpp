@@ -59,9 +59,20 @@ template <int32_t Fixed>
         for (int32_t k = 0; k < count; ++k) storePixel(px + 6 * k, painted[k].row[r]);
 }
 
+// Each count up to a group with loops of its own: with a count the compiler does not know, the rows
+// go pixel by pixel, several times slower, and a band's last group is often short.
+template <int32_t Known>
+void putCounted(uint8_t* frame, int32_t first, const PaintedColumn* painted, int32_t count) {
+    if constexpr (Known == 0)
+        putRows<0>(frame, first, painted, count);
+    else if (count == Known)
+        putRows<Known>(frame, first, painted, count);
+    else
+        putCounted<Known - 1>(frame, first, painted, count);
+}
+
 }  // namespace
 
 void putColumns(uint8_t* frame, int32_t first, const PaintedColumn* painted, int32_t count) {
-    if (count == PaintedGroup) return putRows<PaintedGroup>(frame, first, painted, count);
-    putRows<0>(frame, first, painted, count);
+    putCounted<PaintedGroup>(frame, first, painted, count);
 }
