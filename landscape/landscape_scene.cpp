@@ -51,12 +51,14 @@ void move(LandscapeScene& s, int32_t o, int32_t t) {
     if (s.posY > PositionLimit) s.posY = PositionLimit;
 }
 
-// The ball of the frame being drawn, drawn over each group of columns as soon as they are in the
-// picture, by the band that drew them (drawSphereColumns); its pixels depend on nothing the
+// The ball of the frame being drawn. On one thread it is drawn whole after the view passes and the
+// specks. With more, each band draws it over its groups of columns as soon as they are in the picture
+// (drawSphereColumns), instead of all waiting for a pass of its own: its pixels depend on nothing the
 // columns paint. What no group covers, and the specks, which lie under it, follow the passes.
 struct FrameSphere {
     SphereBall ball;
     bool on;              // whether any of it is drawn
+    bool inBands;         // drawn over the groups of columns
     uint32_t generation;  // one more for every ball set up, so a band's memo knows when to clear
 };
 FrameSphere frameSphere;
@@ -108,7 +110,7 @@ void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, in
                               o >> 6,
                               -(t >> 6),
                               ColumnCamera{s.posX >> 8, s.posY >> 8, u},
-                              frameSphere.on && !sphereAfterPasses ? drawSphereColumns : nullptr,
+                              frameSphere.inBands ? drawSphereColumns : nullptr,
                               &s};
     drawViewColumns(s, carry, columns);
     updateSpecks(s, u, specks);
@@ -124,6 +126,7 @@ void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
     s.sphereLight[2] = 8 * t;
     frameSphere.on = setUpSphere(frameSphere.ball, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture,
                                  &s.waveTable, s.frameCount);
+    frameSphere.inBands = frameSphere.on && bandRunner.threads > 1;
     if (++frameSphere.generation == 0) frameSphere.generation = 1;
 }
 
@@ -132,7 +135,7 @@ void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
 void finishSphere(const LandscapeScene& s, const SpeckPixels& specks) {
     if (!frameSphere.on) return;
     SphereMemo& memo = memoOf(0);
-    if (sphereAfterPasses)
+    if (!frameSphere.inBands)
         return drawSpherePart(s.target, frameSphere.ball, 0, PictureWidth - 1, 0, PictureHeight - 1, memo);
     drawSpherePart(s.target, frameSphere.ball, PictureWidth - 1, PictureWidth - 1, 0, PictureHeight - 1,
                    memo);
@@ -142,8 +145,6 @@ void finishSphere(const LandscapeScene& s, const SpeckPixels& specks) {
 }
 
 }  // namespace
-
-bool sphereAfterPasses = false;
 
 void initLandscapeScene(LandscapeScene& s) {
     s.turnRate = s.heading = s.speed = s.climbRate = s.climbAccel = 0;

@@ -34,9 +34,4 @@ void initLandscapeScene(LandscapeScene& scene);
 // One scene frame: controls, motion, the view passes and the sphere.
 void stepLandscapeScene(LandscapeScene& scene);
 
-// Whether the sphere is drawn whole after the view passes and the specks rather than over each group
-// of columns as soon as it is in the picture: the plain order, whose frames the other must give. Off
-// but in the tests that compare the two.
-extern bool sphereAfterPasses;
-
 constexpr int32_t PositionLimit = 0x70000000;

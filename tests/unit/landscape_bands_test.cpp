@@ -1,9 +1,8 @@
-// The landscape drawn in bands on any number of threads, the sphere over each group of columns as
-// soon as it is in, gives the frames of the plain order (one thread, all columns, the specks, then
-// the whole sphere), byte for byte: on random scenes over the island (where a band's first column
-// reads the flag the column before hands on), at sea, far out where the island test wraps, in the
-// stereo pair and in the air; with bands that take over the columns others have left; and with a
-// speck under the sphere.
+// The landscape drawn in bands on several threads, the sphere over each group of columns as soon as
+// it is in, gives the frames of one thread (all columns, the specks, then the whole sphere), byte for
+// byte: on random scenes over the island (where a band's first column reads the flag the column
+// before hands on), at sea, far out where the island test wraps, in the stereo pair and in the air;
+// with bands that take over the columns others have left; and with a speck under the sphere.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -97,14 +96,6 @@ std::vector<uint8_t> drawOneByOne(int32_t bands, bool lastFirst, const std::vect
     return std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes);
 }
 
-// The plain order: the sphere drawn whole after the passes and the specks.
-std::vector<uint8_t> drawPlain(const std::vector<uint8_t>& previous, RandomState generator) {
-    sphereAfterPasses = true;
-    std::vector<uint8_t> frame = drawOn(1, previous, generator);
-    sphereAfterPasses = false;
-    return frame;
-}
-
 // Where two frames differ first, as text.
 std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     size_t at = 0;
@@ -123,8 +114,8 @@ void randomPrevious(SplitMix& random, std::vector<uint8_t>& previous) {
     }
 }
 
-// count random scenes from seed, each drawn in the plain order first: check(n, previous, generator,
-// one) draws scene n again from the same previous frame and generator and compares with `one`.
+// count random scenes from seed, each drawn on one thread first: check(n, previous, generator, one)
+// draws scene n again from the same previous frame and generator and compares with `one`.
 template <typename Check>
 void forRandomScenes(uint64_t seed, int32_t count, Check check) {
     SplitMix random{seed};
@@ -133,7 +124,7 @@ void forRandomScenes(uint64_t seed, int32_t count, Check check) {
         randomScene(random, start);
         randomPrevious(random, previous);
         const RandomState generator{uint32_t(random.next()), uint8_t(random.next())};
-        check(n, previous, generator, drawPlain(previous, generator));
+        check(n, previous, generator, drawOn(1, previous, generator));
     }
     useBandThreads(1);
     screen.keepHeldKeys = 0;
@@ -142,7 +133,7 @@ void forRandomScenes(uint64_t seed, int32_t count, Check check) {
 TEST(LandscapeBands, AnyNumberOfThreadsDrawsTheFramesOfOne) {
     forRandomScenes(20261226, 150,
                     [](int32_t n, const auto& previous, RandomState generator, const auto& one) {
-                        for (int32_t threads : {1, 2, 3, 4, 7}) {
+                        for (int32_t threads : {2, 3, 4, 7}) {
                             const std::vector<uint8_t> many = drawOn(threads, previous, generator);
                             if (many != one)
                                 FAIL() << threads << " threads, " << n << ": " << firstDifference(many, one);
@@ -184,14 +175,14 @@ TEST(LandscapeBands, TheSphereLiesOverTheSpecks) {
             start.speckTimer[0] = 0;
             randomPrevious(random, previous);
             const RandomState generator{uint32_t(random.next()), uint8_t(random.next())};
-            const std::vector<uint8_t> plain = drawPlain(previous, generator);
+            const std::vector<uint8_t> one = drawOn(1, previous, generator);
             // The sphere's grey, never the speck's: the speck is under the sphere.
-            const uint8_t* under = plain.data() + (size_t(row) * PictureWidth + size_t(column)) * 3;
+            const uint8_t* under = one.data() + (size_t(row) * PictureWidth + size_t(column)) * 3;
             ASSERT_FALSE(under[0] == 64 && under[1] == 64 && under[2] == 64);
             ASSERT_TRUE(under[0] == under[1] && under[1] == under[2]);
-            for (int32_t threads : {1, 4}) {
+            for (int32_t threads : {2, 4}) {
                 const std::vector<uint8_t> drawn = drawOn(threads, previous, generator);
-                if (drawn != plain) FAIL() << threads << " threads: " << firstDifference(drawn, plain);
+                if (drawn != one) FAIL() << threads << " threads: " << firstDifference(drawn, one);
             }
         }
     }
