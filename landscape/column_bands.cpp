@@ -111,8 +111,8 @@ int32_t takeFront(Columns& columns, int32_t& first) {
     for (;;) {
         const uint32_t from = firstOf(word), end = endOf(word);
         if (from >= end) return 0;
-        // A whole group while there is one: a smaller one goes into the picture by the slower path,
-        // pixel by pixel, and a band drawing ever smaller groups at its end was a tenth slower.
+        // A whole group while there is one: each group is a pass down the picture's rows, and ever
+        // smaller groups at a band's end, left for others to take, gained nothing measurable.
         const uint32_t count = end - from < uint32_t(PaintedGroup) ? end - from : uint32_t(PaintedGroup);
         if (columns.word.compare_exchange_weak(word, columnsWord(from + count, end, originOf(word)),
                                                std::memory_order_acq_rel)) {
