@@ -18,7 +18,7 @@ struct Screen {
     uint8_t keepHeldKeys;   // 1: held keys stay in InputWord from frame to frame (landscape page)
     int32_t TextCursor;     // cell index on the 80 x 30 text grid, row 0 at the top
     // On a cache line of its own, and so is every row (1,920 bytes): threads that draw whole rows, as
-    // the landscape's ball does, share no line.
+    // the warm-up noise and the tinted pictures do, share no line.
     alignas(64) uint8_t FrameBuffer[1024 * 1024 * 3];  // the picture is the first 921,600 bytes
     uint8_t ByteMap[1024 * 1024];                      // relief map and highlight-bar priority map
 };
