@@ -14,11 +14,11 @@
 #include <io.h>
 #endif
 
-#include "apps/data_folder.h"
 #include "apps/program_entry.h"
 #include "presentation/presentation.h"
 #include "shell/bands.h"
 #include "shell/command_line.h"
+#include "shell/files/data_folder.h"
 #include "shell/headless/session.h"
 #include "shell/input/key_script.h"
 #include "shell/threads/band_threads.h"

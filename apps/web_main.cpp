@@ -8,9 +8,9 @@
 #include <string>
 
 #include "apps/program_entry.h"
-#include "art/background_pictures.h"
+#include "pictures/background_pictures.h"
 #include "presentation/presentation.h"
-#include "shell/headless/image_files.h"
+#include "shell/files/image_files.h"
 #include "shell/input/key_script.h"
 #include "shell/web/web_session.h"
 

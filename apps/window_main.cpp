@@ -1,15 +1,15 @@
 // vortane: the presentation in a desktop window. With no options it is the borderless 640 x 480
-// window at (80, 60) and reads 0.htm and the pictures from the data folder (apps/data_folder.h);
+// window at (80, 60) and reads 0.htm and the pictures from the data folder (shell/files/data_folder.h);
 // the options add a scale, a framed window, fullscreen and key scripts around it.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "apps/data_folder.h"
 #include "apps/program_entry.h"
+#include "shell/files/data_folder.h"
 #include "shell/threads/band_threads.h"
-#include "shell/window_options.h"
+#include "shell/window/window_options.h"
 
 int main(int argc, char** argv) {
     const WindowCommandLine line = parseWindowOptions(argc - 1, argv + 1);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "raster/glyph_table.h"
-#include "shell/headless/image_files.h"
+#include "shell/files/image_files.h"
 
 namespace {
 

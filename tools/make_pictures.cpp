@@ -1,5 +1,5 @@
 // make_pictures: writes the presentation's three background pictures, 1.bmp, 2.bmp and 4.bmp
-// (art/background_pictures.cpp draws them).
+// (pictures/background_pictures.cpp draws them).
 //
 //   make_pictures OUTDIR          writes OUTDIR/1.bmp, OUTDIR/2.bmp and OUTDIR/4.bmp
 //   make_pictures --png OUTDIR    the same, plus 1.png, 2.png and 4.png to look at
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "art/background_pictures.h"
-#include "shell/headless/image_files.h"
+#include "pictures/background_pictures.h"
+#include "shell/files/image_files.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "shell/headless/image_files.h"
+#include "shell/files/image_files.h"
+#include "shell/files/sha256.h"
 #include "shell/headless/session.h"
-#include "shell/headless/sha256.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"

@@ -11,15 +11,15 @@
 #include <string>
 #include <thread>
 
-#include "shell/frame_pacing.h"
-#include "shell/headless/image_files.h"
+#include "shell/files/image_files.h"
 #include "shell/input/character_keys.h"
-#include "shell/key_session.h"
 #include "shell/keys.h"
-#include "shell/picture_fit.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
-#include "shell/window_options.h"
+#include "shell/window/frame_pacing.h"
+#include "shell/window/key_session.h"
+#include "shell/window/picture_fit.h"
+#include "shell/window/window_options.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/headless/image_files.h"
-#include "shell/key_session.h"
+#include "shell/files/image_files.h"
 #include "shell/keys.h"
-#include "shell/picture_fit.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
-#include "shell/window_options.h"
+#include "shell/window/key_session.h"
+#include "shell/window/picture_fit.h"
+#include "shell/window/window_options.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "run_headless.h"
-#include "shell/headless/sha256.h"
+#include "shell/files/sha256.h"
 
 namespace {
 

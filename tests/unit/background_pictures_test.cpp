@@ -1,6 +1,6 @@
 // The pictures drawn in memory are the files the presentation ships, byte for byte, in any order
 // and drawn again: the web page draws them at start-up instead of downloading them.
-#include "art/background_pictures.h"
+#include "pictures/background_pictures.h"
 
 #include <gtest/gtest.h>
 

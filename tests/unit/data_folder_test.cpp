@@ -1,6 +1,6 @@
 // The data folder lookup: the first of the working folder, the program's own folder and the
 // installed folder that holds 0.htm, and nothing when none does.
-#include "apps/data_folder.h"
+#include "shell/files/data_folder.h"
 
 #include <gtest/gtest.h>
 

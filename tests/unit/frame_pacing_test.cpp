@@ -1,6 +1,6 @@
 // The choice between vsync and the timer, driven by simulated present intervals of real and
 // misbehaving displays.
-#include "shell/frame_pacing.h"
+#include "shell/window/frame_pacing.h"
 
 #include <gtest/gtest.h>
 

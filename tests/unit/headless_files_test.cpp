@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless/image_files.h"
-#include "shell/headless/sha256.h"
+#include "shell/files/image_files.h"
+#include "shell/files/sha256.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The picture's place in a window's drawing area, as both window backends paint it.
-#include "shell/picture_fit.h"
+#include "shell/window/picture_fit.h"
 
 #include <gtest/gtest.h>
 

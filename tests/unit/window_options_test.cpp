@@ -1,5 +1,5 @@
 // The window program's command line, good and bad, as one table of invocations.
-#include "shell/window_options.h"
+#include "shell/window/window_options.h"
 
 #include <gtest/gtest.h>
 

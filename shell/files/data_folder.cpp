@@ -1,6 +1,6 @@
 // The data folder lookup shared by vortane and vortane-headless; only programFolder differs by
 // platform.
-#include "apps/data_folder.h"
+#include "shell/files/data_folder.h"
 
 #include <cstdio>
 #include <cstdlib>

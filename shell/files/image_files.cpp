@@ -1,6 +1,6 @@
 // Writing frames to BMP and PNG files; the only place the headless shell touches libpng.
 // A build without libpng (VORTANE_NO_PNG, the Windows one) writes the BMPs alone.
-#include "shell/headless/image_files.h"
+#include "shell/files/image_files.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/picture_fit.h"
+#include "shell/window/picture_fit.h"
 
 #include "shell/screen.h"
 

@@ -1,5 +1,5 @@
 // Our SHA-256 (FIPS 180-4): one 64-byte block at a time, the tail padded in a local block.
-#include "shell/headless/sha256.h"
+#include "shell/files/sha256.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The choice between vsync and the timer schedule, from measured present intervals alone.
-#include "shell/frame_pacing.h"
+#include "shell/window/frame_pacing.h"
 
 #include <algorithm>
 #include <array>

@@ -20,7 +20,7 @@
 //
 // Integer arithmetic only, with our own xorshift generator, hash and noise, all with fixed seeds, so
 // that every compiler and word size writes the same bytes.
-#include "art/background_pictures.h"
+#include "pictures/background_pictures.h"
 
 #include <cstring>
 

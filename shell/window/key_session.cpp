@@ -1,6 +1,6 @@
 // Recording and playing key scripts in a window: what vortane-headless --keys plays back frame for
 // frame.
-#include "shell/key_session.h"
+#include "shell/window/key_session.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "shell/input/key_replay.h"
 #include "shell/input/key_script.h"
 #include "shell/keys.h"
-#include "shell/window_options.h"
+#include "shell/window/window_options.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The window program's command line: its options, their checks and the help text.
-#include "shell/window_options.h"
+#include "shell/window/window_options.h"
 
 #include "shell/bands.h"
 #include "shell/command_line.h"
