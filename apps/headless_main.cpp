@@ -15,7 +15,7 @@
 #endif
 
 #include "apps/program_entry.h"
-#include "presentation/presentation.h"
+#include "presentation/show.h"
 #include "shell/bands.h"
 #include "shell/command_line.h"
 #include "shell/files/data_folder.h"
@@ -188,11 +188,13 @@ std::string fileError(const std::string& what, const std::string& path, int erro
     return what + " " + headless::shownPath(path) + ": " + std::strerror(error);
 }
 
-int32_t shownPage() { return presentation.PageNumber; }
+Show show;  // the one show this program runs
+
+int32_t shownPage() { return show.presentation.PageNumber; }
 
 // The figure page's assessment runs in the update before the frame that shows it.
 bool assessedFrame(uint32_t frame, int32_t& view, const int32_t*& values, int32_t& count) {
-    const FigurePage& page = presentation.figurePage;
+    const FigurePage& page = show.presentation.figurePage;
     if (!page.lastAssessment.valid || page.lastAssessment.frameCounter + 1u != frame) return false;
     view = page.lastAssessment.view;
     values = page.measures.value;
@@ -301,5 +303,5 @@ int main(int argc, char** argv) {
     // Last, so that without -C the files named above are where the run was started.
     if (o.directory.empty()) enterDataFolder("vortane-headless", argv[0]);
     useBandThreads(threads);
-    runPresentation();
+    return runPresentation(show);
 }

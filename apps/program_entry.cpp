@@ -1,15 +1,22 @@
-// Start-up and the main loop. The loop has no exit of its own: the process ends in shutdown,
-// reached through Esc on the index page or a request to close the window.
+// The programs' loop: the core advances one frame a step and the backend presents, waits and pumps.
 #include "apps/program_entry.h"
 
-#include "presentation/presentation.h"
-#include "shell/screen.h"
+#include <vector>
 
-void runPresentation() {
-    openScreen(screen);
-    startPresentation(presentation);
+#include "shell/platform.h"
+
+int runPresentation(Show& show) {
+    platform::openWindow();
+    startShow(show);
+    std::vector<KeyChange> keys;
+    keys.reserve(64);
     for (;;) {
-        updatePresentation(presentation);
-        presentFrame(screen);
+        const ShowFrame f = stepShow(show, keys.data(), uint32_t(keys.size()));
+        keys.clear();
+        platform::hold(f.holdMs);
+        platform::showPicture(f.picture, f.frame);
+        // A request to close the window ends the show as the dissolve does.
+        if (f.ended || platform::pumpEvents(f.frame, keys)) break;
     }
+    return platform::closeWindow();
 }

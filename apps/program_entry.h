@@ -1,4 +1,7 @@
-// The program entry shared by every program: start-up, then the endless update-and-present loop.
+// The loop every native program runs over its Show: step, wait out the hold, show the frame, pump
+// the keys, until the show ends or the window is closed.
 #pragma once
+#include "presentation/show.h"
 
-[[noreturn]] void runPresentation();
+// Opens the window, runs the show from its start and closes the window; returns the exit status.
+int runPresentation(Show& show);

@@ -44,5 +44,6 @@ int main(int argc, char** argv) {
         enterDataFolder("vortane", argv[0]);
     }
     useBandThreads(o.threads != 0 ? int32_t(o.threads) : windowThreadsByDefault(processorCount()));
-    runPresentation();
+    static Show show;
+    return runPresentation(show);
 }

@@ -8,12 +8,13 @@
 #include "ergonomics/report.h"
 #include "ergonomics/task.h"
 
-void assessFigure(Figure& figure, uint32_t input, int32_t reportView, ErgonomicResults& measures) {
+void assessFigure(Screen& screen, Figure& figure, uint32_t input, int32_t reportView,
+                  ErgonomicResults& measures) {
     analysePosture(figure, measures);
     trackFootsteps(figure, input, measures);
     describeLiftingTask(measures);
     ratePopulationShare(measures);
     rateLiftingTask(measures);
     describeWorker(measures);
-    drawReportLines(measures, reportView);
+    drawReportLines(screen, measures, reportView);
 }

@@ -5,7 +5,9 @@
 
 #include "ergonomics/measures.h"
 #include "figure/figure.h"
+#include "shell/screen.h"
 
 // Posture, footsteps and walking (Space in `input`, the frame's InputWord), the task, the
 // population share, the NIOSH limits, the worker, and the report of `reportView` (1 or 2).
-void assessFigure(Figure& figure, uint32_t input, int32_t reportView, ErgonomicResults& measures);
+void assessFigure(Screen& screen, Figure& figure, uint32_t input, int32_t reportView,
+                  ErgonomicResults& measures);

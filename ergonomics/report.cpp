@@ -142,7 +142,8 @@ int32_t shownValue(int32_t measure, ShownAs shownAs) {
     return measure;
 }
 
-void drawReportLine(const ReportLine& line, const ErgonomicResults& measures, ReportPlace place) {
+void drawReportLine(Screen& screen, const ReportLine& line, const ErgonomicResults& measures,
+                    ReportPlace place) {
     screen.TextCursor = place.row * 80 + place.column;
     drawText(screen, line.label, 0);
     // The four position lines leave no room behind their labels: the values go on the next row.
@@ -153,12 +154,12 @@ void drawReportLine(const ReportLine& line, const ErgonomicResults& measures, Re
     }
 }
 
-void drawReportLines(const ErgonomicResults& measures, int32_t reportView) {
+void drawReportLines(Screen& screen, const ErgonomicResults& measures, int32_t reportView) {
     if (reportView != 1 && reportView != 2) return;
     // The table lists the lines in drawing order with each view's places, so view 1 prints its posture
     // column and then footsteps and task at column 40; view 2 prints those at column 0 and then limits.
     for (const ReportLine& line : ReportLines) {
         const ReportPlace place = reportView == 1 ? line.view1 : line.view2;
-        if (place.row >= 0) drawReportLine(line, measures, place);
+        if (place.row >= 0) drawReportLine(screen, line, measures, place);
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ergonomics/measures.h"
+#include "shell/screen.h"
 
 // How a stored measure is printed.
 enum class ShownAs : uint8_t {
@@ -34,9 +35,10 @@ extern const ReportLine ReportLines[ReportLineCount];
 // measure converts without overflow (|m| * 90 / 256 < 2^31 always fits the result).
 int32_t shownValue(int32_t measure, ShownAs shownAs);
 
-// Prints one line through the global Screen's TextCursor: the label from `place`, then its values
+// Prints one line through the screen's TextCursor: the label from `place`, then its values
 // ("%d " each, ": " between two), style 0. TextCursor is left behind the last value.
-void drawReportLine(const ReportLine& line, const ErgonomicResults& measures, ReportPlace place);
+void drawReportLine(Screen& screen, const ReportLine& line, const ErgonomicResults& measures,
+                    ReportPlace place);
 
-// Prints the report view `reportView` (1 or 2; any other view prints nothing) over the FrameBuffer.
-void drawReportLines(const ErgonomicResults& measures, int32_t reportView);
+// Prints the report view `reportView` (1 or 2; any other view prints nothing) over the screen's FrameBuffer.
+void drawReportLines(Screen& screen, const ErgonomicResults& measures, int32_t reportView);

@@ -56,7 +56,7 @@ constexpr std::array<int32_t, 32> CellFade = makeCellFade();
 
 }  // namespace
 
-void stirPermutation(PermutationTable& table) {
+void stirPermutation(PermutationTable& table, RandomState& random) {
     // Each magnitude takes one random step in its direction; the direction turns at 0 and 7, so the
     // magnitude stays within 0..7 and bits 3-6 are never touched.
     for (uint8_t& g : table.entries) {
@@ -66,7 +66,7 @@ void stirPermutation(PermutationTable& table) {
         } else if (magnitude == 0u) {
             g = uint8_t(g | 0x80u);
         }
-        const uint8_t step = randomBit();
+        const uint8_t step = randomBit(random);
         g = (g & 0x80u) ? uint8_t(g + step) : uint8_t(g - step);
     }
     // Gradients at magnitude 0 contribute nothing, so they may trade places unseen: each one swaps with

@@ -9,6 +9,7 @@
 
 #include "fixmath/fixed_point.h"
 #include "fixmath/permutation.h"
+#include "fixmath/random.h"
 
 // Entry i = floor(256 * (6t^5 - 15t^4 + 10t^3)), t = i / 256: the weight curve across a cell.
 extern const std::array<uint8_t, 256> FadeTable;
@@ -182,8 +183,8 @@ void noise2Column(const PermutationTable& table, int32_t x, int32_t y, int32_t d
 
 // One mutation step: every magnitude walks one random step up or down between 0 and 7, then the
 // entries that sit at magnitude 0 trade bytes (a rotation toward lower indices), so directions change
-// only where a gradient contributes nothing. Draws exactly 256 bits from the shared generator.
-void stirPermutation(PermutationTable& table);
+// only where a gradient contributes nothing. Draws exactly 256 bits from the show's generator.
+void stirPermutation(PermutationTable& table, RandomState& random);
 
 // |noise2(a + 4t, b)| with x period 8 cells, plus a sine ripple of -128..128 over (a, b) that moves
 // with t. All sums wrap at 32 bits; the sines use the low 10 bits of their angles.

@@ -1,15 +1,13 @@
-// The shared generator's state and its step through the base permutation.
+// The generator's step through the base permutation.
 #include "fixmath/random.h"
 
 #include "fixmath/permutation.h"
 
-RandomState randomState;
-
-uint8_t randomByte() {
-    randomState.counter += 1u;
-    const uint32_t index = ((randomState.counter >> 8) & 255u) ^ randomState.last;
-    randomState.last = BasePermutation[index];
-    return randomState.last;
+uint8_t randomByte(RandomState& r) {
+    r.counter += 1u;
+    const uint32_t index = ((r.counter >> 8) & 255u) ^ r.last;
+    r.last = BasePermutation[index];
+    return r.last;
 }
 
-uint8_t randomBit() { return uint8_t(randomByte() & 1u); }
+uint8_t randomBit(RandomState& r) { return uint8_t(randomByte(r) & 1u); }

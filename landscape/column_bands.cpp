@@ -14,24 +14,9 @@
 
 namespace {
 
-// Each band's group, on cache lines of its own: a line two bands wrote would pass between their cores.
-struct alignas(64) BandGroup {
-    PaintedColumn columns[PaintedGroup];
-};
-BandGroup painted[MaximumBands];
-
-// The sky's row terms for each band but the first, which has the scene's: made by the band's own
-// thread, where reading the scene's would take every line of them from the core that made them.
-struct alignas(64) BandSky {
-    SkyRows rows;
-    bool made = false;
-    int32_t f, g;  // the frame count and camera height they are made for
-};
-BandSky bandSky[MaximumBands];
-
-const SkyRows& skyRowsOf(int32_t band, const LandscapeScene& scene, int32_t g) {
+const SkyRows& skyRowsOf(ColumnBands& bands, int32_t band, const LandscapeScene& scene, int32_t g) {
     if (band == 0) return scene.skyRows;
-    BandSky& sky = bandSky[band];
+    BandSky& sky = bands.sky[band];
     if (!sky.made || sky.f != scene.frameCount || sky.g != g) {
         makeSkyRows(sky.rows, scene.frameCount, g);
         sky.made = true, sky.f = scene.frameCount, sky.g = g;
@@ -39,15 +24,7 @@ const SkyRows& skyRowsOf(int32_t band, const LandscapeScene& scene, int32_t g) {
     return sky.rows;
 }
 
-// Where the bands of a kind of pass begin, moved frame by frame towards equal drawing times: a column
-// over the island costs several at sea. Any split draws the same pixels.
-struct Split {
-    int32_t bands = 0, count = 0;
-    int32_t begin[MaximumBands + 1];  // band b has columns begin[b] .. begin[b + 1] - 1
-};
-Split splits[3];  // one view; the stereo pair's left and right passes
-
-void splitEvenly(Split& split, int32_t bands, int32_t count) {
+void splitEvenly(BandSplit& split, int32_t bands, int32_t count) {
     split.bands = bands;
     split.count = count;
     for (int32_t b = 0; b <= bands; ++b) split.begin[b] = bandStart(count, b, bands);
@@ -55,7 +32,7 @@ void splitEvenly(Split& split, int32_t bands, int32_t count) {
 
 // Moves each boundary halfway to where the last frame's times say the work divides evenly, keeping
 // a column a band at least.
-void rebalance(Split& split, const int64_t* nanoseconds) {
+void rebalance(BandSplit& split, const int64_t* nanoseconds) {
     const int32_t bands = split.bands;
     double total = 0;
     for (int32_t b = 0; b < bands; ++b) total += double(nanoseconds[b] > 0 ? nanoseconds[b] : 1);
@@ -81,14 +58,6 @@ void rebalance(Split& split, const int64_t* nanoseconds) {
     for (int32_t j = 0; j <= bands; ++j) split.begin[j] = next[j];
 }
 
-// The columns a band has still to draw, first to end - 1 of the pass, and the band whose columns they
-// were at the start of the pass (whose time they count to), in one word: its thread takes columns from
-// the front and a thread whose own are done may take the back half, and the two never overlap.
-struct alignas(64) Columns {
-    std::atomic<uint64_t> word;
-};
-Columns left[MaximumBands];  // by band
-
 constexpr uint64_t columnsWord(uint32_t first, uint32_t end, uint32_t origin) {
     return uint64_t(first) | uint64_t(end) << 16 | uint64_t(origin) << 32;
 }
@@ -97,6 +66,7 @@ inline uint32_t endOf(uint64_t word) { return uint32_t(word >> 16) & 0xFFFFu; }
 inline uint32_t originOf(uint64_t word) { return uint32_t(word >> 32); }
 
 struct PassWork {
+    ColumnBands& state;
     const LandscapeScene& scene;
     const ViewColumns& view;
     int32_t bands;
@@ -106,7 +76,7 @@ struct PassWork {
 };
 
 // Takes columns from the front of `columns`: their count, 0 when none is left.
-int32_t takeFront(Columns& columns, int32_t& first) {
+int32_t takeFront(BandColumns& columns, int32_t& first) {
     uint64_t word = columns.word.load(std::memory_order_acquire);
     for (;;) {
         const uint32_t from = firstOf(word), end = endOf(word);
@@ -129,7 +99,7 @@ bool takeBack(const PassWork& w, uint64_t& taken) {
         int32_t most = -1;
         uint64_t seen = 0;
         for (int32_t b = 0; b < w.bands; ++b) {
-            const uint64_t word = left[b].word.load(std::memory_order_acquire);
+            const uint64_t word = w.state.left[b].word.load(std::memory_order_acquire);
             if (firstOf(word) < endOf(word) &&
                 (most < 0 || endOf(word) - firstOf(word) > endOf(seen) - firstOf(seen))) {
                 most = b;
@@ -138,8 +108,8 @@ bool takeBack(const PassWork& w, uint64_t& taken) {
         }
         if (most < 0 || endOf(seen) - firstOf(seen) < 4) return false;
         const uint32_t end = endOf(seen), middle = end - (end - firstOf(seen)) / 2;
-        if (left[most].word.compare_exchange_strong(seen, columnsWord(firstOf(seen), middle, originOf(seen)),
-                                                    std::memory_order_acq_rel)) {
+        if (w.state.left[most].word.compare_exchange_strong(
+                seen, columnsWord(firstOf(seen), middle, originOf(seen)), std::memory_order_acq_rel)) {
             taken = columnsWord(middle, end, originOf(seen));
             return true;
         }
@@ -152,9 +122,9 @@ void drawBand(void* context, int32_t band, int32_t) {
     const ViewColumns& v = w.view;
     auto rayX = [&v](int32_t i) { return int32_t(uint32_t(v.dx) + uint32_t(i) * uint32_t(v.stepX)); };
     auto rayY = [&v](int32_t i) { return int32_t(uint32_t(v.dy) + uint32_t(i) * uint32_t(v.stepY)); };
-    PaintedColumn* group = painted[band].columns;
-    const SkyRows& sky = skyRowsOf(band, w.scene, v.camera.u >> 19);
-    uint64_t word = left[band].word.load(std::memory_order_relaxed);
+    PaintedColumn* group = w.state.painted[band].columns;
+    const SkyRows& sky = skyRowsOf(w.state, band, w.scene, v.camera.u >> 19);
+    uint64_t word = w.state.left[band].word.load(std::memory_order_relaxed);
     // The band's own columns, then the back halves of others' while there are any.
     do {
         const auto started = std::chrono::steady_clock::now();
@@ -166,7 +136,7 @@ void drawBand(void* context, int32_t band, int32_t) {
             carry.previousSampleIsland =
                 lastSampleOnIsland(w.scene, group[0], rayX(begin - 1), rayY(begin - 1), v.camera);
         int32_t first = 0;
-        for (int32_t count; (count = takeFront(left[band], first)) > 0;) {
+        for (int32_t count; (count = takeFront(w.state.left[band], first)) > 0;) {
             for (int32_t k = 0; k < count; ++k)
                 renderColumn(w.scene, sky, carry, group[k], v.first + 2 * (first + k), v.base,
                              rayX(first + k), rayY(first + k), v.camera);
@@ -184,21 +154,23 @@ void drawBand(void* context, int32_t band, int32_t) {
                 .count(),
             std::memory_order_relaxed);
         if (!takeBack(w, word)) break;
-        left[band].word.store(word, std::memory_order_release);
+        w.state.left[band].word.store(word, std::memory_order_release);
     } while (true);
 }
 
 }  // namespace
 
-void drawViewColumns(const LandscapeScene& scene, ColumnCarry& carry, const ViewColumns& view) {
+void drawViewColumns(ColumnBands& state, const LandscapeScene& scene, ColumnCarry& carry,
+                     const ViewColumns& view) {
     int32_t bands = bandRunner.threads;
     if (bands > view.count) bands = view.count > 0 ? view.count : 1;
-    Split& split = splits[view.count == PictureWidth / 2 ? 0 : (view.base == 0 ? 1 : 2)];
+    BandSplit& split = state.splits[view.count == PictureWidth / 2 ? 0 : (view.base == 0 ? 1 : 2)];
     if (split.bands != bands || split.count != view.count) splitEvenly(split, bands, view.count);
-    PassWork work{scene, view, bands, carry.previousSampleIsland, carry.previousSampleIsland, {}};
+    PassWork work{state, scene, view, bands, carry.previousSampleIsland, carry.previousSampleIsland, {}};
     for (int32_t b = 0; b < bands; ++b) {
-        left[b].word.store(columnsWord(uint32_t(split.begin[b]), uint32_t(split.begin[b + 1]), uint32_t(b)),
-                           std::memory_order_relaxed);
+        state.left[b].word.store(
+            columnsWord(uint32_t(split.begin[b]), uint32_t(split.begin[b + 1]), uint32_t(b)),
+            std::memory_order_relaxed);
         work.nanoseconds[b].store(0, std::memory_order_relaxed);
     }
     runBands(drawBand, &work);

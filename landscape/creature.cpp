@@ -9,9 +9,9 @@
 namespace {
 
 // Draws one curve of the face, bobbed by `lift` rows.
-void drawGroup(const NoiseCreature& c, CreatureGroupIndex index, int32_t lift) {
+void drawGroup(uint8_t* frameBuffer, const NoiseCreature& c, CreatureGroupIndex index, int32_t lift) {
     const CreatureGroup& g = CreatureGroups[index];
-    drawClosedSpline(screen.FrameBuffer, c.shape + 2 * g.firstPoint, 2 * g.pointCount, c.originX + g.offsetX,
+    drawClosedSpline(frameBuffer, c.shape + 2 * g.firstPoint, 2 * g.pointCount, c.originX + g.offsetX,
                      c.originY + g.offsetY + lift);
 }
 
@@ -53,7 +53,7 @@ void initCreature(NoiseCreature& c) {
 
 // The opening comes from the noise (|a| <= 1792) and the other parameters never change, so every
 // product below stays far inside 32 bits.
-void animateCreature(NoiseCreature& c) {
+void animateCreature(NoiseCreature& c, uint8_t* frameBuffer) {
     const int32_t a = noise1(c.gestureTable, int32_t(uint32_t(c.clock) * 16u), 255);
     c.clock = int32_t(uint32_t(c.clock) + 1u);
     c.mouthOpen = (a >> 4) + 64;
@@ -71,22 +71,22 @@ void animateCreature(NoiseCreature& c) {
         c.shape[2 * k] = (((c.mouthScale + b) * dx) >> 8) + 50;
         c.shape[2 * k + 1] = (((c.mouthScale + b) * (y - 50)) >> 8) + 50;
     }
-    drawGroup(c, CreatureMouth, lift);
+    drawGroup(frameBuffer, c, CreatureMouth, lift);
 
     shapeEye(c, CreatureLeftEye, c.leftEyeOpen - b);
-    drawGroup(c, CreatureLeftEye, lift);
+    drawGroup(frameBuffer, c, CreatureLeftEye, lift);
     shapeEye(c, CreatureRightEye, c.rightEyeOpen - b);
-    drawGroup(c, CreatureRightEye, lift);
+    drawGroup(frameBuffer, c, CreatureRightEye, lift);
 
     shapeBrow(c, CreatureLeftBrow, c.leftBrowBend + b, 60);
-    drawGroup(c, CreatureLeftBrow, lift);
+    drawGroup(frameBuffer, c, CreatureLeftBrow, lift);
     shapeBrow(c, CreatureRightBrow, c.rightBrowBend + b, 20);
-    drawGroup(c, CreatureRightBrow, lift);
+    drawGroup(frameBuffer, c, CreatureRightBrow, lift);
 
     // Head: the chin (points 45-50) drops with the open mouth, its two neighbours half as far.
     const int32_t jaw = (c.mouthOpen * c.mouthScale) >> 11;
     for (int32_t k = 45; k <= 50; ++k) c.shape[2 * k + 1] = c.baseShape[2 * k + 1] - jaw;
     c.shape[2 * 44 + 1] = c.baseShape[2 * 44 + 1] - (jaw >> 1);
     c.shape[2 * 51 + 1] = c.baseShape[2 * 51 + 1] - (jaw >> 1);
-    drawGroup(c, CreatureHead, lift);
+    drawGroup(frameBuffer, c, CreatureHead, lift);
 }

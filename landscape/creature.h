@@ -62,5 +62,5 @@ inline constexpr int32_t CreatureBaseShape[112] = {
 // The face at rest, clock 0, placed at the window's corner.
 void initCreature(NoiseCreature& creature);
 // Advances the clock, moves mouth, jaw, eyes and brows and bobs the face, then draws its six curves
-// into screen.FrameBuffer.
-void animateCreature(NoiseCreature& creature);
+// into the frame buffer.
+void animateCreature(NoiseCreature& creature, uint8_t* frameBuffer);

@@ -4,6 +4,7 @@
 #include "fixmath/noise.h"
 #include "fixmath/trig.h"
 #include "landscape/column_bands.h"
+#include "landscape/scene_drawing.h"
 #include "landscape/sky_dots.h"
 #include "landscape/sphere.h"
 #include "shell/bands.h"
@@ -51,41 +52,30 @@ void move(LandscapeScene& s, int32_t o, int32_t t) {
     if (s.posY > PositionLimit) s.posY = PositionLimit;
 }
 
-// The ball of the frame being drawn. On one thread it is drawn whole after the view passes and the
-// specks. With more, each band draws it over its groups of columns as soon as they are in the picture
-// (drawSphereColumns), instead of all waiting for a pass of its own: its pixels depend on nothing the
-// columns paint. What no group covers, and the specks, which lie under it, follow the passes.
-struct FrameSphere {
-    SphereBall ball;
-    bool on;              // whether any of it is drawn
-    bool inBands;         // drawn over the groups of columns
-    uint32_t generation;  // one more for every ball set up, so a band's memo knows when to clear
-};
-FrameSphere frameSphere;
-
-struct alignas(64) BandMemo {
-    SphereMemo memo;
-    uint32_t generation;  // of the ball it was cleared for; 0 for none
-};
-BandMemo bandMemos[MaximumBands];
-
-SphereMemo& memoOf(int32_t band) {
-    BandMemo& m = bandMemos[band];
-    if (m.generation != frameSphere.generation) {
+SphereMemo& memoOf(SceneDrawing& d, int32_t band) {
+    BandMemo& m = d.memos[band];
+    if (m.generation != d.sphere.generation) {
         clearSphereMemo(m.memo);
-        m.generation = frameSphere.generation;
+        m.generation = d.sphere.generation;
     }
     return m.memo;
 }
 
+// What the bands' overlay needs: the picture and the frame's ball with its memos.
+struct SphereOverlay {
+    uint8_t* target;
+    SceneDrawing& drawing;
+};
+
 void drawSphereColumns(void* context, int32_t band, int32_t left, int32_t right) {
-    const LandscapeScene& s = *static_cast<const LandscapeScene*>(context);
-    drawSpherePart(s.target, frameSphere.ball, left, right, 0, PictureHeight - 1, memoOf(band));
+    SphereOverlay& o = *static_cast<SphereOverlay*>(context);
+    drawSpherePart(o.target, o.drawing.sphere.ball, left, right, 0, PictureHeight - 1,
+                   memoOf(o.drawing, band));
 }
 
 // One view pass: a ray per drawn column through the target line ahead of the camera.
-void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, int32_t t, int32_t u,
-              SpeckPixels& specks) {
+void viewPass(LandscapeScene& s, SceneDrawing& d, ColumnCarry& carry, int32_t pass, int32_t o, int32_t t,
+              int32_t u, SpeckPixels& specks) {
     const int32_t v = s.twoView;
     int32_t dx = ((t - (o >> v)) * 640 + s.posX) >> 8;
     int32_t dy = ((o + (t >> v)) * 640 + s.posY) >> 8;
@@ -100,6 +90,7 @@ void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, in
         dx += o >> 7;
         dy -= t >> 7;
     }
+    SphereOverlay overlay{s.target, d};
     const int32_t base = pass == 0 ? 0 : 320;
     const int32_t end = (v && pass == 0) ? 320 : 640;
     const ViewColumns columns{base + p,
@@ -110,13 +101,13 @@ void viewPass(LandscapeScene& s, ColumnCarry& carry, int32_t pass, int32_t o, in
                               o >> 6,
                               -(t >> 6),
                               ColumnCamera{s.posX >> 8, s.posY >> 8, u},
-                              frameSphere.inBands ? drawSphereColumns : nullptr,
-                              &s};
-    drawViewColumns(s, carry, columns);
+                              d.sphere.inBands ? drawSphereColumns : nullptr,
+                              &overlay};
+    drawViewColumns(d.bands, s, carry, columns);
     updateSpecks(s, u, specks);
 }
 
-void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
+void placeSphere(LandscapeScene& s, FrameSphere& sphere, int32_t o, int32_t t, int32_t u) {
     const int32_t phase = int32_t(4u * uint32_t(s.frameCount));
     s.sphereCentre[0] = 4 * sin1024(phase);
     s.sphereCentre[1] = 4 * cos1024(phase) - (u >> 7);
@@ -124,29 +115,29 @@ void placeSphere(LandscapeScene& s, int32_t o, int32_t t, int32_t u) {
     s.sphereLight[0] = 8 * o;
     s.sphereLight[1] = 1572864;
     s.sphereLight[2] = 8 * t;
-    frameSphere.on = setUpSphere(frameSphere.ball, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture,
-                                 &s.waveTable, s.frameCount);
-    frameSphere.inBands = frameSphere.on && bandRunner.threads > 1;
-    if (++frameSphere.generation == 0) frameSphere.generation = 1;
+    sphere.on = setUpSphere(sphere.ball, s.sphereCentre, SphereRadius, s.sphereLight, sphereTexture,
+                            &s.waveTable, s.frameCount);
+    sphere.inBands = sphere.on && bandRunner.threads > 1;
+    if (++sphere.generation == 0) sphere.generation = 1;
 }
 
 // The ball where the passes left it out: over the specks, and the last column when no group of
 // columns ends there (its pixel is the first column's left neighbour, a row up).
-void finishSphere(const LandscapeScene& s, const SpeckPixels& specks) {
-    if (!frameSphere.on) return;
-    SphereMemo& memo = memoOf(0);
-    if (!frameSphere.inBands)
-        return drawSpherePart(s.target, frameSphere.ball, 0, PictureWidth - 1, 0, PictureHeight - 1, memo);
-    drawSpherePart(s.target, frameSphere.ball, PictureWidth - 1, PictureWidth - 1, 0, PictureHeight - 1,
-                   memo);
+void finishSphere(const LandscapeScene& s, SceneDrawing& d, const SpeckPixels& specks) {
+    const FrameSphere& sphere = d.sphere;
+    if (!sphere.on) return;
+    SphereMemo& memo = memoOf(d, 0);
+    if (!sphere.inBands)
+        return drawSpherePart(s.target, sphere.ball, 0, PictureWidth - 1, 0, PictureHeight - 1, memo);
+    drawSpherePart(s.target, sphere.ball, PictureWidth - 1, PictureWidth - 1, 0, PictureHeight - 1, memo);
     for (int32_t i = 0; i < specks.count; ++i)
-        drawSpherePart(s.target, frameSphere.ball, specks.column[i], specks.column[i], specks.row[i],
+        drawSpherePart(s.target, sphere.ball, specks.column[i], specks.column[i], specks.row[i],
                        specks.row[i], memo);
 }
 
 }  // namespace
 
-void initLandscapeScene(LandscapeScene& s) {
+void initLandscapeScene(LandscapeScene& s, Screen& screen) {
     s.turnRate = s.heading = s.speed = s.climbRate = s.climbAccel = 0;
     s.posX = int32_t(0xF8000000u);  // 8 fine-noise cells before the island, looking at it
     s.posY = s.height = s.frameCount = 0;
@@ -164,19 +155,19 @@ void initLandscapeScene(LandscapeScene& s) {
     screen.keepHeldKeys = 1;
 }
 
-void stepLandscapeScene(LandscapeScene& s) {
+void stepLandscapeScene(LandscapeScene& s, SceneDrawing& d, uint32_t input, RandomState& random) {
     // The terrain rays and the light use the heading and height from before this frame's motion.
     const int32_t o = sin1024(s.heading), t = cos1024(s.heading);
     const int32_t u = s.height > 0 ? s.height * 4096 : 0;
-    stirPermutation(s.waveTable);
+    stirPermutation(s.waveTable, random);
     s.frameCount = int32_t(uint32_t(s.frameCount) + 1u);
-    readControls(s, InputWord);
+    readControls(s, input);
     move(s, o, t);
     makeSkyRows(s.skyRows, s.frameCount, u >> 19);
-    placeSphere(s, o, t, u);
+    placeSphere(s, d.sphere, o, t, u);
     ColumnCarry carry{false};
     SpeckPixels specks{0, {}, {}};
-    viewPass(s, carry, 0, o, t, u, specks);
-    if (s.twoView) viewPass(s, carry, 1, o, t, u, specks);
-    finishSphere(s, specks);
+    viewPass(s, d, carry, 0, o, t, u, specks);
+    if (s.twoView) viewPass(s, d, carry, 1, o, t, u, specks);
+    finishSphere(s, d, specks);
 }

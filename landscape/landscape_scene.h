@@ -5,7 +5,11 @@
 #include <cstdint>
 
 #include "fixmath/permutation.h"
+#include "fixmath/random.h"
 #include "landscape/sky.h"
+#include "shell/screen.h"
+
+struct SceneDrawing;  // landscape/scene_drawing.h
 
 struct LandscapeScene {
     int32_t turnRate;            // heading change per frame, modulo 1024 (16 one way, 1008 the other)
@@ -29,9 +33,10 @@ struct LandscapeScene {
     SkyRows skyRows;  // the sky's row terms of the frame being drawn
 };
 
-// Puts the camera at its start and keeps held keys in InputWord while the landscape is shown.
-void initLandscapeScene(LandscapeScene& scene);
-// One scene frame: controls, motion, the view passes and the sphere.
-void stepLandscapeScene(LandscapeScene& scene);
+// Puts the camera at its start, aims it at the screen's picture and keeps held keys in the screen's
+// InputWord while the landscape is shown.
+void initLandscapeScene(LandscapeScene& scene, Screen& screen);
+// One scene frame: controls (the frame's InputWord), motion, the view passes and the sphere.
+void stepLandscapeScene(LandscapeScene& scene, SceneDrawing& drawing, uint32_t input, RandomState& random);
 
 constexpr int32_t PositionLimit = 0x70000000;

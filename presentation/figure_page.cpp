@@ -7,12 +7,8 @@
 #include "figure/kinematics.h"
 #include "figure/poses.h"
 #include "shell/keys.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
 
 namespace {
-
-constexpr uint32_t FramePauseMs = 9;
 
 // An arrow key shifts the view for the frame it arrives in: Right and Down to the next view, Left
 // and Up to the previous; Right beats Left, Up beats Down, and left-right beats up-down.
@@ -36,8 +32,8 @@ void enterFigurePage(FigurePage& page) {
     page.reportView = 0;
 }
 
-void updateFigurePage(FigurePage& page) {
-    const uint32_t input = InputWord;
+void updateFigurePage(FigurePage& page, Screen& screen) {
+    const uint32_t input = screen.InputWord;
     page.reportView = viewAfterArrows(page.reportView, input);
     // The ankles as the previous frame left them (on a visit's first frame, the last visit's).
     recordPreviousFeet(page.figure, page.measures);
@@ -45,14 +41,13 @@ void updateFigurePage(FigurePage& page) {
     if (stepPoseSequence(page.figure)) recordTaskStart(page.figure, page.measures);
     drawFigure(page.figure, screen.FrameBuffer);
     if (page.reportView == 0) return;
-    assessFigure(page.figure, input, page.reportView, page.measures);
+    assessFigure(screen, page.figure, input, page.reportView, page.measures);
     page.lastAssessment = {screen.frameCounter, page.reportView, 1};
 }
 
-void figurePageFrame(FigurePage& page) {
-    platform::sleepMs(FramePauseMs);
+void figurePageFrame(FigurePage& page, Screen& screen) {
     clearFrame(screen);
-    updateFigurePage(page);
+    updateFigurePage(page, screen);
     // The view follows the frame counter; an arrow key moves it for the frames its press arrives in.
     page.reportView = int32_t((screen.frameCounter >> 8) % 3);
     setFigureCamera(page.figure, 0, 20, 30);

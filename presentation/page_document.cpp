@@ -32,7 +32,7 @@ bool readToken(std::FILE* file, char (&token)[TokenCapacity]) {
 
 bool equals(const char* token, const char* marker) { return std::strcmp(token, marker) == 0; }
 
-void drawBlock(Presentation& p, size_t length) {
+void drawBlock(Presentation& p, Screen& screen, size_t length) {
     p.TextBuffer[length] = 0;
     drawText(screen, reinterpret_cast<const char*>(p.TextBuffer), p.blockStyle, pageTextBlocked);
 }
@@ -44,7 +44,7 @@ bool pageTextBlocked(int32_t cell) {
     return column < 17 || column > 62 || row <= 5;
 }
 
-void readPageText(Presentation& p) {
+void readPageText(Presentation& p, Screen& screen) {
     // A missing document reads as an empty one, and the end of the file ends the paragraph: the
     // page shows what the document has, and the reader always stops.
     std::FILE* file = std::fopen("0.htm", "rb");
@@ -66,7 +66,7 @@ void readPageText(Presentation& p) {
                 p.TextBuffer[i++] = 10;
             }
         } else if (equals(token, BlockBreak)) {
-            drawBlock(p, i);
+            drawBlock(p, screen, i);
             p.blockStyle = uint8_t((p.blockStyle + 1) & 7);
             i = 0;
         } else {
@@ -78,6 +78,6 @@ void readPageText(Presentation& p) {
             }
         }
     }
-    drawBlock(p, i);
+    drawBlock(p, screen, i);
     if (file) std::fclose(file);
 }

@@ -8,6 +8,6 @@
 // True for the cells outside the page text area (rows 6-29, columns 17-62).
 bool pageTextBlocked(int32_t cell);
 
-// Reads "0.htm" from the working directory afresh and draws the paragraph of PageNumber, starting
-// at the first free cell, from blockStyle on.
-void readPageText(Presentation& p);
+// Reads "0.htm" from the working directory afresh and draws the paragraph of PageNumber into the
+// screen, starting at the first free cell, from blockStyle on.
+void readPageText(Presentation& p, Screen& screen);

@@ -1,5 +1,5 @@
 // Page visuals and transitions: the wave-in, the tinted pictures, the title line, the index page,
-// the title page's exit and the closing dissolve. Every effect is a loop of whole frames.
+// the title page's exit and the closing dissolve, each effect one frame a call.
 #include "presentation/page_visuals.h"
 
 #include "fixmath/trig.h"
@@ -9,7 +9,6 @@
 #include "raster/automaton.h"
 #include "raster/picture_ops.h"
 #include "raster/text.h"
-#include "shell/platform.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ void tintWholePicture(Presentation& p, int32_t contrast, int32_t brightness) {
     tintedCopy(p.frameBuffer, p.PictureBuffer, PictureWidth, PictureHeight, 0, 0, 0, contrast, brightness);
 }
 
-void drawTitleLine() {
+void drawTitleLine(Screen& screen) {
     screen.TextCursor = TitleLineCell;
     drawText(screen, "VORTANE ", 1);
     drawText(screen, "FLUXA ", 4);
@@ -40,73 +39,88 @@ void drawTitleLine() {
     drawText(screen, "Ivo Marstal ", 0);
 }
 
-void drawIndexFrame(Presentation& p) {
+void drawIndexFrame(Show& show) {
+    Presentation& p = show.presentation;
     p.nextPage = IndexTable.page;
     tintWholePicture(p, 32, 64);
     // The bar's blue pulses between 96 and 104 once every 64 frames.
     const int32_t blue = 100 + (sin1024(int32_t((p.frameStamp & 63) * 16)) >> 14);
     highlightBar(p.frameBuffer, p.byteMap, 380, 12, 320, 472 - 16 * IndexTable.row, 255, uint8_t(blue), 64,
                  64);
-    readPageText(p);
-    platform::sleepMs(IndexFramePauseMs);
-    clearByteMap(screen);
-    screen.TextCursor = CreditLineCell;
-    drawText(screen, CreditLine, 1);
+    readPageText(p, show.screen);
+    p.holdMs += IndexFramePauseMs;
+    clearByteMap(show.screen);
+    show.screen.TextCursor = CreditLineCell;
+    drawText(show.screen, CreditLine, 1);
 }
 
 }  // namespace
 
-void pictureEntryEffect(Presentation& p) {
+bool startPictureEntry(Show& show) {
+    Presentation& p = show.presentation;
     loadPicture(p.PictureBuffer, PictureWidth, PictureHeight, char('0' + BackgroundTable[p.PageNumber]));
-    if (p.PageNumber == TitlePage) {
-        // The picture settles out of a diagonal wave whose amplitude falls from 256 to 2.
-        for (int32_t n = WaveInFrames; n >= 1; --n) {
-            waveWarp(p.frameBuffer, p.PictureBuffer, 2 * n, int32_t((2 * screen.frameCounter) & 255));
-            presentFrame(screen);
-        }
-        copyPicture(p.frameBuffer, p.PictureBuffer);
-    } else {
-        tintWholePicture(p, 64, 96);  // half contrast, three quarters brightness, behind the text
-    }
+    if (p.PageNumber == TitlePage) return true;
+    tintWholePicture(p, 64, 96);  // half contrast, three quarters brightness, behind the text
     reliefMap(p.byteMap, p.frameBuffer);
+    return false;
 }
 
-void leavePage(Presentation& p) {
-    if (p.PageNumber != TitlePage) return;
-    for (int32_t i = 0; i < TitleExitFrames; ++i) {
-        tintWholePicture(p, 128 - 3 * i, 128 - 2 * i);
-        presentFrame(screen);
+bool waveInFrame(Show& show) {
+    Presentation& p = show.presentation;
+    if (p.effectFrame < WaveInFrames) {
+        // The picture settles out of a diagonal wave whose amplitude falls from 256 to 2.
+        const int32_t n = WaveInFrames - p.effectFrame;
+        waveWarp(p.frameBuffer, p.PictureBuffer, 2 * n, int32_t((2 * show.screen.frameCounter) & 255));
+        p.effectFrame += 1;
+        return true;
     }
+    copyPicture(p.frameBuffer, p.PictureBuffer);
+    reliefMap(p.byteMap, p.frameBuffer);
+    return false;
 }
 
-void drawPageFrame(Presentation& p) {
+bool leavePageFrame(Show& show) {
+    Presentation& p = show.presentation;
+    if (p.PageNumber != TitlePage || p.effectFrame >= TitleExitFrames) return false;
+    const int32_t i = p.effectFrame;
+    tintWholePicture(p, 128 - 3 * i, 128 - 2 * i);
+    p.effectFrame += 1;
+    return true;
+}
+
+void drawPageFrame(Show& show) {
+    Presentation& p = show.presentation;
     p.blockStyle = 0;
     switch (p.PageNumber) {
         case TitlePage:
-            drawTitleLine();
+            drawTitleLine(show.screen);
             break;
         case IndexPage:
-            drawIndexFrame(p);
+            drawIndexFrame(show);
             break;
         case LandscapePageNumber:
-            landscapeFrame(p.landscape);
+            landscapeFrame(p.landscape, show.screen, show.random);
             break;
         case FigurePageNumber:
-            figurePageFrame(p.figurePage);
+            p.holdMs += FigureFramePauseMs;
+            figurePageFrame(p.figurePage, show.screen);
             break;
         default:
             break;  // text pages show what their entry drew
     }
 }
 
-void finalDissolve(Presentation& p) {
+void startDissolve(Show& show) {
+    Presentation& p = show.presentation;
     tintWholePicture(p, 32, 64);
-    randomGreyFill(p.PictureBuffer, PictureWidth, PictureHeight, 3);
-    for (int32_t i = 0; i < DissolveFrames; ++i) {
-        automatonStep(p.PictureBuffer, PictureWidth, PictureHeight, int32_t(screen.frameCounter & 1));
-        blendToward(p.frameBuffer, p.PictureBuffer);
-        if (i & 32) fadeStep(p.frameBuffer);
-        presentFrame(screen);
-    }
-    shutdown(screen);
+    randomGreyFill(p.PictureBuffer, PictureWidth, PictureHeight, 3, show.random);
+}
+
+void dissolveFrame(Show& show) {
+    Presentation& p = show.presentation;
+    automatonStep(p.PictureBuffer, PictureWidth, PictureHeight, int32_t(show.screen.frameCounter & 1));
+    blendToward(p.frameBuffer, p.PictureBuffer);
+    if (p.effectFrame & 32) fadeStep(p.frameBuffer);
+    p.effectFrame += 1;
+    if (p.effectFrame == DissolveFrames) p.stage = PageStage::Ended;
 }

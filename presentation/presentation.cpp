@@ -1,13 +1,12 @@
-// Page table and navigation: which key leads where, when pages fade, and the start of the show.
+// Page table and navigation: which key leads where, when pages fade, the start of the show, and
+// the page machine that runs each of these one frame at a time.
 #include "presentation/presentation.h"
 
 #include "presentation/page_document.h"
 #include "presentation/page_visuals.h"
+#include "presentation/show.h"
 #include "raster/picture_ops.h"
 #include "shell/keys.h"
-#include "shell/platform.h"
-
-Presentation presentation;
 
 const uint8_t BackgroundTable[PageCount] = {1, 1, 2, 2, 2, 0, 2, 2, 2, 0, 4};
 
@@ -26,7 +25,7 @@ const PageTargets PageTable[PageCount] = {
 };
 
 constexpr uint32_t NavigationKeys = KeyEscPressed | KeyAHeld | KeyDHeld | KeyWHeld | KeySHeld;
-constexpr uint32_t FadeFrames = 32;
+constexpr int32_t FadeFrames = 32;
 
 int32_t chooseTarget(const Presentation& p) {
     // D beats A, A and D beat W and S, W beats S; anything else takes the S target.
@@ -34,26 +33,63 @@ int32_t chooseTarget(const Presentation& p) {
     return (p.frameKeys & KeyWHeld) ? p.upPage : p.downPage;
 }
 
-void fadeToBlack(Presentation& p) {
-    for (uint32_t i = 0; i < FadeFrames; ++i) {
-        fadeStep(p.frameBuffer);
-        presentFrame(screen);
+// The start of an update: the frame's keys and stamp, and whether they navigate.
+void beginUpdate(Show& show) {
+    Presentation& p = show.presentation;
+    p.leftPage = p.PageNumber;
+    p.leftPicture = BackgroundTable[p.leftPage];
+    p.frameStamp = show.screen.frameCounter;
+    p.frameKeys = show.screen.InputWord;
+    const bool navigate =
+        (p.frameKeys & NavigationKeys) != 0 || (p.leftPage == TitlePage && p.frameKeys != 0);
+    p.effectFrame = 0;
+    p.stage = navigate ? PageStage::Leave : PageStage::DrawFrame;
+}
+
+// After the page's exit effect: the target, the end on Esc, then a fade or the entry at once.
+void navigate(Show& show) {
+    Presentation& p = show.presentation;
+    p.PageNumber = chooseTarget(p);
+    if (p.frameKeys & KeyEscPressed) {
+        if (p.PageNumber == IndexPage) {
+            startDissolve(show);
+            p.effectFrame = 0;
+            p.stage = PageStage::Dissolve;
+            return;
+        }
+        p.PageNumber = IndexPage;
+    }
+    show.screen.keepHeldKeys = 0;
+    if (p.PageNumber == p.leftPage) {
+        if (p.leftPage != IndexPage)
+            enterPage(show, PageStage::DrawFrame);
+        else
+            p.stage = PageStage::DrawFrame;
+    } else if (BackgroundTable[p.PageNumber] != p.leftPicture) {
+        p.effectFrame = 0;
+        p.stage = PageStage::Fade;
+    } else {
+        p.blockStyle = 0;
+        enterPage(show, PageStage::DrawFrame);
     }
 }
 
 }  // namespace
 
-void startPresentation(Presentation& p) {
-    platform::sleepMs(976);
-    p.frameBuffer = screen.FrameBuffer;
-    p.byteMap = screen.ByteMap;
-    screen.keepHeldKeys = 0;
+void startPresentation(Show& show) {
+    Presentation& p = show.presentation;
+    openScreen(show.screen);
+    p.holdMs += StartPauseMs;
+    p.frameBuffer = show.screen.FrameBuffer;
+    p.byteMap = show.screen.ByteMap;
+    show.screen.keepHeldKeys = 0;
     p.PageNumber = TitlePage;
-    enterPage(p);
+    enterPage(show, PageStage::Update);
 }
 
-void enterPage(Presentation& p) {
-    if (p.PageNumber == LandscapePageNumber) enterLandscape(p.landscape);
+void enterPage(Show& show, PageStage then) {
+    Presentation& p = show.presentation;
+    if (p.PageNumber == LandscapePageNumber) enterLandscape(p.landscape, show.screen);
     if (p.PageNumber == FigurePageNumber) enterFigurePage(p.figurePage);
     const PageTargets& t = PageTable[p.PageNumber];
     // The index page's D target is set by its own drawing, before any key is read.
@@ -61,31 +97,56 @@ void enterPage(Presentation& p) {
     p.previousPage = t.previous;
     p.upPage = t.up;
     p.downPage = t.down;
-    if (BackgroundTable[p.PageNumber] != 0) pictureEntryEffect(p);
-    readPageText(p);
+    p.afterEntry = then;
+    if (BackgroundTable[p.PageNumber] != 0 && startPictureEntry(show)) {
+        p.effectFrame = 0;
+        p.stage = PageStage::WaveIn;  // the text follows the wave-in
+        return;
+    }
+    readPageText(p, show.screen);
+    p.stage = then;
 }
 
-void updatePresentation(Presentation& p) {
-    const int32_t left = p.PageNumber;
-    const uint8_t oldPicture = BackgroundTable[left];
-    p.frameStamp = screen.frameCounter;
-    p.frameKeys = InputWord;
-    const bool navigate = (p.frameKeys & NavigationKeys) != 0 || (left == TitlePage && p.frameKeys != 0);
-    if (navigate) {
-        leavePage(p);
-        p.PageNumber = chooseTarget(p);
-        if (p.frameKeys & KeyEscPressed) {
-            if (p.PageNumber == IndexPage) finalDissolve(p);
-            p.PageNumber = IndexPage;
-        }
-        screen.keepHeldKeys = 0;
-        if (p.PageNumber == left) {
-            if (left != IndexPage) enterPage(p);
-        } else {
-            if (BackgroundTable[p.PageNumber] != oldPicture) fadeToBlack(p);
-            p.blockStyle = 0;
-            enterPage(p);
+void updatePresentation(Show& show) {
+    Presentation& p = show.presentation;
+    for (;;) {
+        switch (p.stage) {
+            case PageStage::Start:
+                startPresentation(show);
+                break;
+            case PageStage::WaveIn:
+                if (waveInFrame(show)) return;
+                readPageText(p, show.screen);
+                p.stage = p.afterEntry;
+                break;
+            case PageStage::Update:
+                beginUpdate(show);
+                break;
+            case PageStage::Leave:
+                if (leavePageFrame(show)) return;
+                p.stage = PageStage::Navigate;
+                break;
+            case PageStage::Navigate:
+                navigate(show);
+                break;
+            case PageStage::Fade:
+                if (p.effectFrame < FadeFrames) {
+                    fadeStep(p.frameBuffer);
+                    p.effectFrame += 1;
+                    return;
+                }
+                p.blockStyle = 0;
+                enterPage(show, PageStage::DrawFrame);
+                break;
+            case PageStage::DrawFrame:
+                drawPageFrame(show);
+                p.stage = PageStage::Update;
+                return;
+            case PageStage::Dissolve:
+                dissolveFrame(show);
+                return;
+            case PageStage::Ended:
+                return;
         }
     }
-    drawPageFrame(p);
 }

@@ -1,5 +1,5 @@
-// The slide show: the page table, the pages' navigation targets and buffers, and the per-frame
-// update that turns keys into page changes and has the current page drawn.
+// The slide show: the page table, the pages' navigation targets and buffers, and the page machine
+// that turns keys into page changes and draws the current page, one frame at a time.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +9,20 @@
 
 constexpr int32_t PageCount = 11;
 constexpr int32_t TitlePage = 0, IndexPage = 1, LandscapePageNumber = 5, FigurePageNumber = 9;
+
+// What the page machine does with the next frame. Effects that span frames are stages of their own,
+// so every frame is one call; Start is 0, the state of a show that has not begun.
+enum class PageStage : uint8_t {
+    Start,      // the pause before the first frame, then the title page's entry
+    Update,     // an update: the frame's keys, navigation, the page's drawing
+    Leave,      // the exit effect of the page being left (the title page's 32 frames)
+    Navigate,   // the target chosen, the end on Esc, the fade or the entry
+    Fade,       // 32 frames of fading to black between pages with different pictures
+    WaveIn,     // the title page's 128 wave-in frames, then the rest of its entry
+    DrawFrame,  // the current page's frame
+    Dissolve,   // the 48 frames of the closing dissolve
+    Ended,      // the dissolve's last frame has been shown: nothing follows
+};
 
 struct Presentation {
     int32_t PageNumber;    // current page, 0..10
@@ -25,16 +39,29 @@ struct Presentation {
     uint8_t blockStyle;                   // text style of the next text block
     LandscapePage landscape;
     FigurePage figurePage;
+    // The page machine.
+    PageStage stage;       // what the next frame begins with
+    PageStage afterEntry;  // where a page entry goes on once its picture is on screen
+    int32_t effectFrame;   // frames of the running effect drawn so far
+    int32_t leftPage;      // the page an update's navigation leaves
+    uint8_t leftPicture;   // and its picture digit
+    uint32_t holdMs;       // the pauses made while drawing the frame, to wait before it is shown
 };
-
-extern Presentation presentation;  // the only Presentation
 
 // The digit of each page's picture file ("1.bmp" ...), 0 for a page without a picture.
 extern const uint8_t BackgroundTable[PageCount];
 
-// Pauses, binds the Screen's buffers and enters the title page (which plays its wave-in).
-void startPresentation(Presentation& p);
-// One update: reads the keys, navigates (with the exit effect and the fade), draws the page.
-void updatePresentation(Presentation& p);
-// Makes PageNumber the shown page: scene reset, targets, picture, text.
-void enterPage(Presentation& p);
+// The pause before the first frame.
+constexpr uint32_t StartPauseMs = 976;
+
+struct Show;  // presentation/show.h
+
+// Resets the Screen, makes the pause before the first frame, binds the Screen's buffers and enters
+// the title page (whose wave-in then takes 128 frames).
+void startPresentation(Show& show);
+// Advances the page machine until the next frame is in the FrameBuffer: an effect's next frame,
+// or one update (reads the keys, navigates, draws the page).
+void updatePresentation(Show& show);
+// Makes PageNumber the shown page: scene reset, targets, picture, text; then the machine goes on
+// with `then` (at once, or after the title page's wave-in).
+void enterPage(Show& show, PageStage then);

@@ -192,11 +192,11 @@ void fadeStep(uint8_t* picture) {
     for (size_t i = 0; i < PictureBytes; ++i) picture[i] = picture[i] > 7 ? uint8_t(picture[i] - 8) : 0;
 }
 
-void randomGreyFill(uint8_t* picture, int32_t w, int32_t h, int32_t m) {
+void randomGreyFill(uint8_t* picture, int32_t w, int32_t h, int32_t m, RandomState& random) {
     if (w <= 0 || h <= 0) return;
     const size_t pixels = size_t(w) * size_t(h);
     for (size_t k = 0; k < pixels; ++k) {
-        const int32_t byte = randomByte();
+        const int32_t byte = randomByte(random);
         const uint8_t v = uint8_t(m == 0 ? byte : byte % m);
         picture[k * 3] = v;
         picture[k * 3 + 1] = v;

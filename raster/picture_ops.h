@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "fixmath/random.h"
+
 // Reads the picture file "<digit>.bmp" from the working directory: skips its 54-byte header and
 // reads w * h * 3 pixel bytes into dst. dst is cleared to black first, so a missing or short file
 // leaves black where it has no bytes; a longer file is read only as far as dst reaches.
@@ -30,6 +32,6 @@ void highlightBar(uint8_t* frame, uint8_t* map, int32_t w, int32_t h, int32_t cx
                   uint8_t blue, uint8_t green, uint8_t red);
 // Darkens every byte by 8, stopping at 0; 32 steps take any picture to black.
 void fadeStep(uint8_t* picture);
-// Fills the w x h pixels of a picture (rows of w * 3 bytes) with grey levels randomByte() mod m,
+// Fills the w x h pixels of a picture (rows of w * 3 bytes) with grey levels randomByte(random) mod m,
 // bottom row first, left to right; m = 0 takes the bytes unreduced.
-void randomGreyFill(uint8_t* picture, int32_t w, int32_t h, int32_t m);
+void randomGreyFill(uint8_t* picture, int32_t w, int32_t h, int32_t m, RandomState& random);

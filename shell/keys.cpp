@@ -1,8 +1,6 @@
 // The key table of the presentation window, shared by every backend.
 #include "shell/keys.h"
 
-#include "shell/screen.h"
-
 namespace {
 
 struct KeyRow {
@@ -38,8 +36,6 @@ uint32_t applyKey(uint32_t word, uint32_t virtualKey, bool down) {
     }
     return word;
 }
-
-void keyEvent(uint32_t virtualKey, bool down) { InputWord = applyKey(InputWord, virtualKey, down); }
 
 int32_t pairWinner(uint32_t word, uint32_t firstHeld, uint32_t secondHeld, uint32_t firstWins) {
     if (word & firstWins) return (word & firstHeld) ? 1 : 0;

@@ -1,6 +1,6 @@
 // The key table: which Windows virtual-key code sets and clears which InputWord bits. Every backend
-// translates its native key events to these codes and hands them to keyEvent(), so all backends
-// give the same InputWord for the same keys.
+// translates its native key events to these codes and hands them to the show's step, so all
+// backends give the same InputWord for the same keys.
 #pragma once
 #include <cstdint>
 
@@ -22,8 +22,12 @@ constexpr uint32_t VkEscape = 0x1B, VkSpace = 0x20, VkLeft = 0x25, VkUp = 0x26, 
 // Keys not in the table leave the word unchanged.
 uint32_t applyKey(uint32_t word, uint32_t virtualKey, bool down);
 
-// Applies a key event to the process-wide InputWord; backends call this from their event pump.
-void keyEvent(uint32_t virtualKey, bool down);
+// One key event as a backend's pump delivers it: the virtual-key code, down (auto-repeat included)
+// or up.
+struct KeyChange {
+    uint32_t virtualKey;
+    bool down;
+};
 
 // The wins rule of one key pair: 1 if the first key (Left, Up, A, W) acts, 2 if the second
 // (Right, Down, D, S) acts, 0 if neither.

@@ -1,5 +1,5 @@
-// The one drawing surface, the key-state word and frame presentation: everything a page draws goes
-// into the Screen's FrameBuffer, and keys reach the pages only through InputWord.
+// The drawing surface, the key-state word and the count of frames shown: everything a page draws
+// goes into the Screen's FrameBuffer, and keys reach the pages only through its InputWord.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@ struct Screen {
     uint32_t frameCounter;  // frames presented since openScreen; wraps at 2^32
     uint8_t keepHeldKeys;   // 1: held keys stay in InputWord from frame to frame (landscape page)
     int32_t TextCursor;     // cell index on the 80 x 30 text grid, row 0 at the top
+    uint32_t InputWord;     // key-state bits, see shell/keys.h
     // On a cache line of its own, and so is every row (1,920 bytes): threads that draw whole rows, as
     // the warm-up noise and the tinted pictures do, share no line.
     alignas(64) uint8_t FrameBuffer[1024 * 1024 * 3];  // the picture is the first 921,600 bytes
@@ -24,17 +25,12 @@ struct Screen {
 };
 static_assert(sizeof(Screen::FrameBuffer) >= PictureBytes && sizeof(Screen::ByteMap) >= PicturePixels);
 
-extern Screen screen;               // the only Screen
-extern uint32_t InputWord;          // key-state bits, see shell/keys.h
-extern const uint8_t* paintSource;  // what a repaint shows; null before the first frame
-
-// Resets the Screen, opens the window and switches the screen saver off.
+// Resets the Screen for the start of a show: no frame yet, no key, black buffers.
 void openScreen(Screen& s);
-// Resets InputWord as keepHeldKeys says, counts the frame, shows it and pumps the key events.
+// Ends a frame: resets InputWord as keepHeldKeys says and counts the frame. The key events that
+// arrive while it is on screen go into InputWord after this, for the next update to read.
 void presentFrame(Screen& s);
 // Sets the 921,600 picture bytes to black.
 void clearFrame(Screen& s);
 // Sets the 307,200 used ByteMap bytes to 0.
 void clearByteMap(Screen& s);
-// Closes the window, switches the screen saver back on and ends the process with status 0.
-[[noreturn]] void shutdown(Screen& s);

@@ -94,6 +94,7 @@ void platform::openWindow() {}
 
 void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     headless::Session& s = session();
+    s.lastFrame = frame;
     if (s.trace) {
         const int32_t page = s.pageProbe ? s.pageProbe() : -1;
         if (s.traceHash || s.hashFrames.contains(frame))
@@ -122,28 +123,28 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     if (s.progress) headless::reportProgress(frame, false);
 }
 
-bool platform::pumpEvents(uint32_t frame) {
+bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
     headless::Session& s = session();
-    input::replayKeys(s.script, frame);
+    input::replayKeys(s.script, frame, keys);
     if (s.randomKeysOn) {
         input::KeyEvent made[input::RandomKeyEventsPerFrame];
         const uint32_t n =
             input::randomKeyEvents(s.randomKeys, frame, s.pageProbe ? s.pageProbe() : -1, made);
-        for (uint32_t i = 0; i < n; ++i) keyEvent(made[i].virtualKey, made[i].down);
+        for (uint32_t i = 0; i < n; ++i) keys.push_back({made[i].virtualKey, made[i].down});
     }
     // Stopping after a chosen frame ends the run as a closed window does.
     return s.stopAfterFrame != 0 && frame >= s.stopAfterFrame;
 }
 
-void platform::sleepMs(uint32_t milliseconds) {
+void platform::hold(uint32_t milliseconds) {
     headless::Session& s = session();
     s.virtualMilliseconds += milliseconds;
     if (s.realTime) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void platform::closeWindow() {
+int platform::closeWindow() {
     headless::Session& s = session();
-    if (s.progress) headless::reportProgress(screen.frameCounter, true);
+    if (s.progress) headless::reportProgress(s.lastFrame, true);
     if (s.trace) {
         const bool bad = std::ferror(s.trace) != 0;
         const bool closeFailed = s.traceToStdout ? std::fflush(s.trace) != 0 : std::fclose(s.trace) != 0;
@@ -159,8 +160,8 @@ void platform::closeWindow() {
     }
     if (s.video.pid >= 0 && !headless::closeVideo(s.video))
         headless::fail("ffmpeg could not finish " + s.video.path);
-    headless::checkDrawn(s.dumpFrames, "--dump", screen.frameCounter);
-    headless::checkDrawn(s.hashFrames, "--hash-frames", screen.frameCounter);
+    headless::checkDrawn(s.dumpFrames, "--dump", s.lastFrame);
+    headless::checkDrawn(s.hashFrames, "--hash-frames", s.lastFrame);
     // A run whose records are incomplete must not look like a success.
-    if (s.failed) std::exit(1);
+    return s.failed ? 1 : 0;
 }

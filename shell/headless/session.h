@@ -34,6 +34,7 @@ struct Session {
     bool measuresToStdout = false;
     // True when the frame about to be shown was assessed: its view and its measures.
     bool (*measuresProbe)(uint32_t frame, int32_t& view, const int32_t*& values, int32_t& count) = nullptr;
+    uint32_t lastFrame = 0;  // the frame last shown
     bool failed = false;     // an output could not be written
     std::string workFolder;  // the folder of -C as typed, named beside relative paths in messages
 };

@@ -3,10 +3,10 @@
 
 namespace input {
 
-void replayKeys(KeyReplay& replay, uint32_t frame, void (*deliver)(uint32_t virtualKey, bool down)) {
+void replayKeys(KeyReplay& replay, uint32_t frame, std::vector<KeyChange>& keys) {
     while (replay.next < replay.events.size() && replay.events[replay.next].frame <= frame) {
         const KeyEvent& e = replay.events[replay.next++];
-        if (e.frame == frame) deliver(e.virtualKey, e.down);
+        if (e.frame == frame) keys.push_back({e.virtualKey, e.down});
     }
 }
 

@@ -14,9 +14,8 @@ struct KeyReplay {
     size_t next = 0;               // the first event not yet delivered or passed
 };
 
-// The key pump's part for frame `frame`: hands each event of that frame, in order, to `deliver`
-// (the key table by default). Events of frames already gone are passed over, never delivered late.
-void replayKeys(KeyReplay& replay, uint32_t frame,
-                void (*deliver)(uint32_t virtualKey, bool down) = keyEvent);
+// The key pump's part for frame `frame`: appends each event of that frame, in order, to `keys`.
+// Events of frames already gone are passed over, never delivered late.
+void replayKeys(KeyReplay& replay, uint32_t frame, std::vector<KeyChange>& keys);
 
 }  // namespace input

@@ -301,9 +301,9 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     notePresent();
 }
 
-bool platform::pumpEvents(uint32_t frame) {
+bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
     // The keyboard is ignored while a script plays; from its last event on, the keyboard has it.
-    const bool scriptPlays = keySessionPump(frame);
+    const bool scriptPlays = keySessionPump(frame, keys);
     bool close = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -315,14 +315,14 @@ bool platform::pumpEvents(uint32_t frame) {
             case SDL_KEYUP: {
                 if (windowKey(e.key) || scriptPlays) break;
                 const uint32_t vk = virtualKeyOf(e.key.keysym.sym);
-                if (vk != 0) sessionKey(vk, e.type == SDL_KEYDOWN);
+                if (vk != 0) sessionKey(vk, e.type == SDL_KEYDOWN, keys);
                 break;
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     redrawNeeded = true;
-                    if (paintSource) render();
+                    if (lastPicture) render();
                 }
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close = true;
                 break;
@@ -333,9 +333,11 @@ bool platform::pumpEvents(uint32_t frame) {
     return close;
 }
 
-void platform::sleepMs(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+void platform::hold(uint32_t milliseconds) {
+    if (milliseconds > 0) SDL_Delay(milliseconds);
+}
 
-void platform::closeWindow() {
+int platform::closeWindow() {
     endKeySession(shownFrame);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -345,4 +347,5 @@ void platform::closeWindow() {
     window = nullptr;
     SDL_EnableScreenSaver();
     SDL_Quit();
+    return 0;
 }

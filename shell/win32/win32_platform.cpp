@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "shell/files/image_files.h"
 #include "shell/keys.h"
@@ -31,8 +32,10 @@ HWND window;
 HDC deviceContext;
 BITMAPINFO BlitHeader;
 bool closeRequested;
-uint32_t shownFrame;   // the frame counter of the picture on screen
-bool keyboardIgnored;  // a key script plays: the keyboard waits for its last event
+uint32_t shownFrame;                 // the frame counter of the picture on screen
+bool keyboardIgnored;                // a key script plays: the keyboard waits for its last event
+const uint8_t* paintSource;          // what WM_PAINT shows: the frame last shown, null before the first
+std::vector<KeyChange>* pumpedKeys;  // where the key messages of the pump under way go
 
 constexpr int WindowX = 80, WindowY = 60;  // the borderless window's place on the screen
 constexpr DWORD FramedStyle = WS_OVERLAPPEDWINDOW;
@@ -149,7 +152,8 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_KEYDOWN:  // auto-repeat comes as further key-downs
         case WM_KEYUP:
             if (windowKey(message, wParam, lParam)) return 0;
-            if (!keyboardIgnored) sessionKey(uint32_t(wParam), message == WM_KEYDOWN);
+            if (!keyboardIgnored && pumpedKeys)
+                sessionKey(uint32_t(wParam), message == WM_KEYDOWN, *pumpedKeys);
             break;
         case WM_SYSKEYDOWN:  // keys pressed with Alt, and F10
         case WM_SYSKEYUP:
@@ -260,30 +264,37 @@ void platform::openWindow() {
     if (o.fullscreen) toggleFullscreen();
 }
 
-void platform::showPicture(const uint8_t*, uint32_t frame) {
+void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     waitForSlot();
     shownFrame = frame;
+    paintSource = picture;
     // The window procedure blits paintSource before SendMessageA returns.
     InvalidateRect(window, nullptr, TRUE);
     SendMessageA(window, WM_PAINT, 0, 0);
 }
 
-bool platform::pumpEvents(uint32_t frame) {
-    keyboardIgnored = keySessionPump(frame);
+bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
+    keyboardIgnored = keySessionPump(frame, keys);
+    pumpedKeys = &keys;
     MSG message;
     while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {  // only the window's own messages
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    pumpedKeys = nullptr;
     return closeRequested;
 }
 
-void platform::sleepMs(uint32_t milliseconds) { Sleep(milliseconds); }
+void platform::hold(uint32_t milliseconds) {
+    if (milliseconds > 0) Sleep(milliseconds);
+}
 
-void platform::closeWindow() {
+int platform::closeWindow() {
+    paintSource = nullptr;
     endKeySession(shownFrame);
     ReleaseDC(window, deviceContext);
     DestroyWindow(window);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0);
     timeEndPeriod(1);
+    return 0;
 }

@@ -43,19 +43,23 @@ void openKeySession() {
     }
 }
 
-bool keySessionPump(uint32_t frame) {
+bool keySessionPump(uint32_t frame, std::vector<KeyChange>& keys) {
     pumpFrame = frame;
     // From the pump that delivers the script's last event on, the keyboard has the show again.
     const bool scriptPlays = playOn && playing.next < playing.events.size();
-    if (playOn) input::replayKeys(playing, frame, sessionKey);
+    if (playOn) {
+        std::vector<KeyChange> played;
+        input::replayKeys(playing, frame, played);
+        for (const KeyChange& k : played) sessionKey(k.virtualKey, k.down, keys);
+    }
     return scriptPlays;
 }
 
 // Every key event that reaches the key table goes through here, so the recording holds exactly
 // what the presentation saw, at the frame whose pump delivered it. Flushed line by line, so a
 // session cut short still plays up to its cut.
-void sessionKey(uint32_t virtualKey, bool down) {
-    keyEvent(virtualKey, down);
+void sessionKey(uint32_t virtualKey, bool down, std::vector<KeyChange>& keys) {
+    keys.push_back({virtualKey, down});
     if (!recording) return;
     const std::string line = input::formatKeyEvent(input::KeyEvent{pumpFrame, virtualKey, down, 0});
     if (line.empty()) return;
