@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
+#include <string>
 
 #include "run_headless.h"
 #include "tests/support/test_support.h"
@@ -19,6 +21,10 @@ namespace fs = std::filesystem;
 struct PlaceCase {
     const char* holder;  // "working", "own", "installed" or "" for none
 };
+
+std::string holderName(const PlaceCase& c) { return *c.holder == '\0' ? "none" : c.holder; }
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << holderName(c); }
 
 class DataFolderRun : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -60,6 +66,7 @@ TEST_P(DataFolderRun, ReadsTheFilesOfTheFirstFolderThatHoldsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Places, DataFolderRun,
                          ::testing::Values(PlaceCase{"working"}, PlaceCase{"own"}, PlaceCase{"installed"},
-                                           PlaceCase{""}));
+                                           PlaceCase{""}),
+                         [](const ::testing::TestParamInfo<PlaceCase>& c) { return holderName(c.param); });
 
 }  // namespace

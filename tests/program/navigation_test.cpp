@@ -2,6 +2,9 @@
 // frames each effect takes and the held-key regime of the landscape page, checked on the trace.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "run_headless.h"
 
 namespace {
@@ -59,6 +62,13 @@ const TransitionRow Transitions[] = {
     {8, 9, 7, 7, 9, 1}, {9, 10, 8, 8, 10, 1}, {10, 10, 9, 9, 10, 1},
 };
 
+// A row reads as "page 1: D 2, A 1, W 1, S 1, Esc end".
+void PrintTo(const TransitionRow& row, std::ostream* out) {
+    const auto target = [](int page) { return page == End ? std::string("end") : std::to_string(page); };
+    *out << "page " << row.page << ": D " << target(row.d) << ", A " << target(row.a) << ", W "
+         << target(row.w) << ", S " << target(row.s) << ", Esc " << target(row.esc);
+}
+
 class TransitionTable : public ::testing::TestWithParam<TransitionRow> {};
 
 TEST_P(TransitionTable, EachKeyLeadsToItsTarget) {
@@ -72,7 +82,10 @@ TEST_P(TransitionTable, EachKeyLeadsToItsTarget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPage, TransitionTable, ::testing::ValuesIn(Transitions));
+INSTANTIATE_TEST_SUITE_P(EveryPage, TransitionTable, ::testing::ValuesIn(Transitions),
+                         [](const ::testing::TestParamInfo<TransitionRow>& row) {
+                             return "page_" + std::to_string(row.param.page);
+                         });
 
 struct ComboCase {
     int page;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <string>
 
 #include "tests/support/test_support.h"
 
@@ -48,6 +50,35 @@ struct LookupCase {
     int chosen;  // 0, 1, 2, or -1 for none
 };
 
+const char* const PlaceNames[3] = {"working", "own", "installed"};
+
+const char* holdingName(const char* holds) {
+    switch (*holds) {
+        case 'h':
+            return "page";
+        case 'p':
+            return "pictures";
+        case 'd':
+            return "page_dir";
+        default:
+            return "empty";
+    }
+}
+
+// What each place holds, then the one taken: working_pictures_own_page_installed_empty_takes_own.
+std::string lookupName(const LookupCase& c) {
+    const char* holds[3] = {c.working, c.own, c.installed};
+    std::string name;
+    for (int i = 0; i < 3; ++i) name += std::string(PlaceNames[i]) + "_" + holdingName(holds[i]) + "_";
+    return name + "takes_" + (c.chosen < 0 ? "none" : PlaceNames[c.chosen]);
+}
+
+void PrintTo(const LookupCase& c, std::ostream* out) {
+    const char* holds[3] = {c.working, c.own, c.installed};
+    for (int i = 0; i < 3; ++i) *out << PlaceNames[i] << ' ' << holdingName(holds[i]) << ", ";
+    *out << "takes " << (c.chosen < 0 ? "none" : PlaceNames[c.chosen]);
+}
+
 class DataFolderLookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(DataFolderLookup, TakesTheFirstPlaceThatHoldsThePageDocument) {
@@ -69,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Places, DataFolderLookup,
                          ::testing::Values(LookupCase{"h", "h", "h", 0}, LookupCase{"h", "-", "-", 0},
                                            LookupCase{"-", "h", "h", 1}, LookupCase{"p", "h", "-", 1},
                                            LookupCase{"-", "-", "h", 2}, LookupCase{"d", "p", "h", 2},
-                                           LookupCase{"-", "p", "-", -1}, LookupCase{"-", "-", "-", -1}));
+                                           LookupCase{"-", "p", "-", -1}, LookupCase{"-", "-", "-", -1}),
+                         [](const ::testing::TestParamInfo<LookupCase>& c) { return lookupName(c.param); });
 
 TEST(DataFolderCandidates, WorkingThenOwnThenInstalled) {
     const WorkingFolder working;
