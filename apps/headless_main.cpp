@@ -18,6 +18,7 @@
 #include "presentation/show.h"
 #include "shell/bands.h"
 #include "shell/command_line.h"
+#include "shell/decimal_number.h"
 #include "shell/files/data_folder.h"
 #include "shell/headless/session.h"
 #include "shell/input/key_script.h"
@@ -71,27 +72,14 @@ const char* const HelpText =
     std::exit(2);
 }
 
+// A count from 1 to 4294967295, in at most ten digits.
 bool parseCount(const std::string& text, uint64_t& value) {
-    if (text.empty() || text.size() > 10) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    return value >= 1 && value <= 0xFFFFFFFFull;
+    return text.size() <= 10 && parseDecimal(text, UINT32_MAX, value) && value >= 1;
 }
 
-// A seed: any whole number that fits in 64 bits.
+// A seed: any whole number that fits in 64 bits, in at most twenty digits.
 bool parseSeed(const std::string& text, uint64_t& value) {
-    if (text.empty() || text.size() > 20) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        const uint64_t digit = uint64_t(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    return true;
+    return text.size() <= 20 && parseDecimal(text, UINT64_MAX, value);
 }
 
 constexpr uint64_t RandomKeysFrameCap = 100000;

@@ -1,18 +1,15 @@
 // Parsing and lookup of frame lists.
 #include "shell/headless/frame_list.h"
 
+#include "shell/decimal_number.h"
+
 namespace headless {
 
 namespace {
 
+// A frame number from 1 to 4294967295, in at most ten digits.
 bool parseFrameNumber(std::string_view text, uint64_t& value) {
-    if (text.empty() || text.size() > 10) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    return value >= 1 && value <= 0xFFFFFFFFull;
+    return text.size() <= 10 && parseDecimal(text, UINT32_MAX, value) && value >= 1;
 }
 
 }  // namespace

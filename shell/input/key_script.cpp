@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "shell/decimal_number.h"
 #include "shell/input/key_names.h"
 
 namespace input {
@@ -53,21 +54,16 @@ size_t splitFields(std::string_view line, std::array<std::string_view, 3>& field
     return count;
 }
 
-// Reads a frame number, decimal digits only, 1 .. 4294967295.
+// Reads a frame number, decimal digits only, 1 .. 4294967295. The digits a field begins with are
+// called too large when they pass the bound, whatever follows them.
 bool parseFrame(std::string_view field, uint32_t& frame, std::string& message) {
+    const size_t digits = std::min(field.find_first_not_of("0123456789"), field.size());
     uint64_t value = 0;
-    for (const char c : field) {
-        if (c < '0' || c > '9') {
-            message = "frame number must be a positive whole number, got " + quoted(field);
-            return false;
-        }
-        value = value * 10 + uint64_t(c - '0');
-        if (value > UINT32_MAX) {
-            message = "frame number " + quoted(field) + " is too large (at most 4294967295)";
-            return false;
-        }
+    if (digits > 0 && !parseDecimal(field.substr(0, digits), UINT32_MAX, value)) {
+        message = "frame number " + quoted(field) + " is too large (at most 4294967295)";
+        return false;
     }
-    if (value == 0) {
+    if (digits < field.size() || value == 0) {
         message = "frame number must be a positive whole number, got " + quoted(field);
         return false;
     }

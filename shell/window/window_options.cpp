@@ -3,6 +3,7 @@
 
 #include "shell/bands.h"
 #include "shell/command_line.h"
+#include "shell/decimal_number.h"
 
 WindowOptions& windowOptions() {
     static WindowOptions options;
@@ -53,15 +54,12 @@ namespace {
 
 constexpr uint32_t MaximumScale = 16;
 
-// A whole number from 1 to most, digits only (most < 100).
+// A whole number from 1 to most, in at most two digits (most < 100).
 bool parseSmallCount(const std::string& text, uint32_t most, uint32_t& value) {
-    if (text.empty() || text.size() > 2) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + uint32_t(c - '0');
-    }
-    return value >= 1 && value <= most;
+    uint64_t number = 0;
+    if (text.size() > 2 || !parseDecimal(text, most, number) || number < 1) return false;
+    value = uint32_t(number);
+    return true;
 }
 
 }  // namespace
