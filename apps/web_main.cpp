@@ -1,44 +1,65 @@
-// vortane in a web page: the presentation on the page's canvas. Given "--keys FILE" (the page
-// passes it for a ?keys= URL) it plays that key script instead, for the browser tests.
-// The background pictures are not downloaded: the module draws them in the presentation's first
-// pause, before its first frame, and writes them into its file system, where the presentation
-// reads them as files, as on the desktop.
+// vortane in a web page: the presentation on the page's canvas. The page's frame callback
+// (page_host.js) calls vortane_step each time a frame is due; given "--keys FILE" (the page passes
+// it for a ?keys= URL) the show plays that key script in place of the keyboard.
+// The background pictures are not downloaded: vortane_start draws them and writes them into the
+// module's file system, where the presentation reads them as files, as on the desktop; the page
+// counts that time into the pause before the first frame.
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <vector>
 
-#include "apps/program_entry.h"
 #include "pictures/background_pictures.h"
-#include "presentation/presentation.h"
+#include "presentation/show.h"
 #include "shell/files/image_files.h"
 #include "shell/input/key_script.h"
 #include "shell/web/web_session.h"
 
 namespace {
 
-int32_t shownPage() { return presentation.PageNumber; }
-
-// clang-format off
-EM_JS(void, hostPicturesDrawn, (double ms), { Module.host.picturesDrawn(ms); });
-// clang-format on
-
-bool writePictures() {
-    const double start = emscripten_get_now();
-    for (const char number : {'1', '2', '4'}) {
-        if (!headless::writeBmp(std::string("/") + number + ".bmp", drawBackgroundPicture(number))) {
-            web::reportError("vortane: the background pictures could not be made");
-            return false;
-        }
-    }
-    hostPicturesDrawn(emscripten_get_now() - start);
-    return true;
-}
+Show show;                    // the page's one show
+std::vector<KeyChange> keys;  // the keys of the frame on screen, for the next step
+ShowFrame shown{};            // the frame of the last step
 
 }  // namespace
 
+extern "C" {
+
+// Draws the three background pictures into the file system: 1 when done, 0 when they could not
+// be made (said on the page).
+EMSCRIPTEN_KEEPALIVE int vortane_start() {
+    for (const char number : {'1', '2', '4'}) {
+        if (!headless::writeBmp(std::string("/") + number + ".bmp", drawBackgroundPicture(number))) {
+            web::reportError("vortane: the background pictures could not be made");
+            return 0;
+        }
+    }
+    startShow(show);
+    return 1;
+}
+
+// Advances the show by one frame with the keys that came while the last one was on screen, and
+// returns the hold to make before showing it (ms; 0 in a scripted run, whose clock is virtual).
+EMSCRIPTEN_KEEPALIVE int vortane_step() {
+    if (shown.ended) return 0;
+    keys.clear();
+    // Keys that come before the first frame wait for it, as a window's pump after that frame takes them.
+    if (shown.frame > 0) web::takeKeys(shown.frame, keys);
+    shown = stepShow(show, keys.data(), uint32_t(keys.size()));
+    if (shown.ended) web::listenToKeys(false);
+    return web::session().scripted ? 0 : int(shown.holdMs);
+}
+
+EMSCRIPTEN_KEEPALIVE uint32_t vortane_frame() { return shown.frame; }
+EMSCRIPTEN_KEEPALIVE int vortane_page() { return show.presentation.PageNumber; }
+EMSCRIPTEN_KEEPALIVE int vortane_ended() { return shown.ended ? 1 : 0; }
+// The last step's frame as the canvas's pixels.
+EMSCRIPTEN_KEEPALIVE const uint8_t* vortane_pixels() { return web::canvasPixels(shown.picture); }
+
+}  // extern "C"
+
 int main(int argc, char** argv) {
     web::Session& s = web::session();
-    s.pageProbe = shownPage;
     if (argc == 3 && std::string(argv[1]) == "--keys") {
         input::KeyScriptError error;
         if (!input::loadKeyScript(argv[2], s.script.events, error)) {
@@ -52,6 +73,6 @@ int main(int argc, char** argv) {
         web::reportError("vortane: unknown arguments");
         return 2;
     }
-    s.pauseWork = writePictures;
-    runPresentation();
+    web::listenToKeys(true);
+    return 0;  // the page's frame callback runs the show from here on
 }

@@ -8,25 +8,26 @@
 
 namespace {
 
+// Static: the page's scene and drawing state, and the screen it draws into.
 LandscapePage page;
+Screen screen;
+RandomState random;
 
 // A scene a few hundred frames into a flight, so that the tables are stirred and the view moves.
 void prepare(uint8_t twoView) {
-    enterLandscape(page);
-    InputWord = 0;
-    for (int i = 0; i < 63; ++i) landscapeFrame(page);
-    for (int i = 0; i < 200; ++i) stepLandscapeScene(page.scene);
+    enterLandscape(page, screen);
+    for (int i = 0; i < 63; ++i) landscapeFrame(page, screen, random);
+    for (int i = 0; i < 200; ++i) stepLandscapeScene(page.scene, page.drawing, 0, random);
     page.scene.twoView = twoView;
 }
 
 void sceneFrames(benchmark::State& state, uint8_t twoView) {
     prepare(twoView);
     for (auto _ : state) {
-        stepLandscapeScene(page.scene);
+        stepLandscapeScene(page.scene, page.drawing, 0, random);
         benchmark::DoNotOptimize(screen.FrameBuffer[0]);
     }
     state.SetItemsProcessed(state.iterations());
-    screen.keepHeldKeys = 0;
 }
 
 void LandscapeSceneFrame(benchmark::State& state) { sceneFrames(state, 0); }
@@ -40,13 +41,12 @@ void LandscapeSceneFrameThreads(benchmark::State& state) {
 }
 
 void LandscapeWarmupFrame(benchmark::State& state) {
-    enterLandscape(page);
+    enterLandscape(page, screen);
     for (auto _ : state) {
         page.pageFrames = 0;  // stay in the warm-up
-        landscapeFrame(page);
+        landscapeFrame(page, screen, random);
         benchmark::DoNotOptimize(screen.FrameBuffer[0]);
     }
-    screen.keepHeldKeys = 0;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 PermutationTable stirredTable() {
     PermutationTable table;
     initPermutation(table);
-    for (int32_t i = 0; i < 20; ++i) stirPermutation(table);
+    RandomState random{0, 0};
+    for (int32_t i = 0; i < 20; ++i) stirPermutation(table, random);
     return table;
 }
 
@@ -47,8 +48,9 @@ BENCHMARK(Noise1);
 
 void StirPermutation(benchmark::State& state) {
     PermutationTable table = stirredTable();
+    RandomState random{0, 0};
     for (auto _ : state) {
-        stirPermutation(table);
+        stirPermutation(table, random);
         benchmark::DoNotOptimize(table.entries);
     }
     state.SetItemsProcessed(state.iterations());

@@ -8,11 +8,16 @@
 #include "fixmath/trig.h"
 #include "presentation/page_document.h"
 #include "presentation/page_visuals.h"
+#include "presentation/show.h"
 #include "raster/automaton.h"
 #include "raster/picture_ops.h"
 #include "raster/text.h"
 
 namespace {
+
+Show show;  // static: a show holds its screen and its pages' buffers
+Screen& screen = show.screen;
+Presentation& presentation = show.presentation;
 
 // The pictures and the document are read from the assets folder, as the program does.
 void useAssets() {
@@ -39,10 +44,11 @@ void WaveInFrame(benchmark::State& state) {
 void IndexPageFrame(benchmark::State& state) {
     useAssets();
     presentation.PageNumber = IndexPage;
-    enterPage(presentation);
+    enterPage(show, PageStage::DrawFrame);
     for (auto _ : state) {
         presentation.frameStamp += 1;
-        drawPageFrame(presentation);  // its 15 ms pause runs on the headless virtual clock
+        presentation.holdMs = 0;  // its 15 ms pause is the program's to make
+        drawPageFrame(show);
         benchmark::DoNotOptimize(screen.FrameBuffer[0]);
     }
 }
@@ -51,7 +57,7 @@ void DissolveStep(benchmark::State& state) {
     useAssets();
     loadPicture(presentation.PictureBuffer, PictureWidth, PictureHeight, '2');
     tintedCopy(screen.FrameBuffer, presentation.PictureBuffer, PictureWidth, PictureHeight, 0, 0, 0, 32, 64);
-    randomGreyFill(presentation.PictureBuffer, PictureWidth, PictureHeight, 3);
+    randomGreyFill(presentation.PictureBuffer, PictureWidth, PictureHeight, 3, show.random);
     int32_t i = 0;
     for (auto _ : state) {
         automatonStep(presentation.PictureBuffer, PictureWidth, PictureHeight, i & 1);

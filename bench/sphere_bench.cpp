@@ -14,7 +14,8 @@ static void SphereDraw(benchmark::State& state) {
     std::vector<uint8_t> frame(PictureBytes, 90);
     PermutationTable table;
     initPermutation(table);
-    for (int i = 0; i < 100; ++i) stirPermutation(table);
+    RandomState random{0, 0};
+    for (int i = 0; i < 100; ++i) stirPermutation(table, random);
     const int32_t frameCount = 64;  // the ball right of the middle, on row 240
     const int32_t centre[3] = {4 * sin1024(4 * frameCount), 4 * cos1024(4 * frameCount), 1048576};
     const int32_t light[3] = {8 * sin1024(0), 1572864, 8 * cos1024(0)};

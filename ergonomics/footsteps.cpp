@@ -10,7 +10,7 @@ constexpr int32_t RightPelvis = 70, LeftHip = 71, RightHip = 72, LeftAnkle = 75,
 constexpr int32_t LongestTravel = 0x7FFFFFFC;  // the largest measure with its two lowest bits 0
 
 // A long walk with Space carries every position past the 32-bit range; the arithmetic then wraps
-// as 32-bit values do instead of overflowing.
+// as 32-bit values do and never overflows.
 inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t wrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline uint32_t wrapMul(int32_t a, int32_t b) { return uint32_t(a) * uint32_t(b); }

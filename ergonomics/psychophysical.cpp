@@ -9,7 +9,7 @@
 namespace {
 
 // The table holds 5..95 %, so interpolation inside its axes stays within 10..190 prf; a task off
-// the axes is held to that range instead of wrapping through the 8-bit measure.
+// the axes is held to that range, never wrapped through the 8-bit measure.
 constexpr int32_t LowestShare = 10;
 constexpr int32_t HighestShare = 190;
 

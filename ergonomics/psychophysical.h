@@ -35,7 +35,7 @@ int32_t acceptanceIndex(const AcceptanceAxes& axes, int32_t k, int32_t h, int32_
 int32_t acceptanceSelector(uint8_t task, bool male, int32_t originHeight, int32_t destinationHeight);
 
 // The share that accepts the task, limited to 10..190 so that a task off the table's axes reads as
-// "5 % or fewer" or "95 % or more" instead of wrapping; a task code without a block gives 10.
+// "5 % or fewer" or "95 % or more" and never wraps; a task code without a block gives 10.
 // male: 0 female, anything else male.
 int32_t populationAcceptance(uint8_t task, uint8_t male, int32_t load, int32_t originHeight,
                              int32_t destinationHeight, int32_t handDistance, int32_t period,

@@ -17,8 +17,8 @@ const bool Avx2Available = processorHasAvx2();
 }  // namespace
 
 bool cpu::avx2On = Avx2Available;
-// Every build with lanes runs them: on x86-64 without AVX2 (SSE2 alone) a scene frame takes 7% less
-// than with the one-step code.
+// Every build with lanes runs them: they draw the same frames as the one-step code in less time, on
+// x86-64 without AVX2 (SSE2 alone) too.
 bool cpu::lanesOn = true;
 
 bool avx2Available() { return Avx2Available; }

@@ -7,7 +7,7 @@
 inline int32_t absInt(int32_t a) { return a < 0 ? int32_t(0u - uint32_t(a)) : a; }
 
 // a + (((b - a) * t) >> 8): weight t = 256 is 1.0, the step rounds toward minus infinity.
-// Done in uint32_t so that a large difference or weight wraps instead of overflowing.
+// Done in uint32_t so that a large difference or weight wraps and never overflows.
 inline int32_t lerp256(int32_t a, int32_t b, int32_t t) {
     const int32_t step = int32_t((uint32_t(b) - uint32_t(a)) * uint32_t(t)) >> 8;
     return int32_t(uint32_t(a) + uint32_t(step));

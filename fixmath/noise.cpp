@@ -215,8 +215,8 @@ namespace {
     for (int32_t i = 0; i < count;) i += column.fill(out + i, count - i, fades ? fades + i : nullptr);
 }
 
-// On x86-64 processors with AVX2 the fill loop runs in eight lanes instead of four: the same code,
-// compiled for them.
+// On x86-64 processors with AVX2 the fill loop runs in eight lanes, not four: the same code, compiled
+// for them.
 #if VORTANE_AVX2
 VORTANE_TARGET_AVX2 void fillColumnWide(const PermutationTable& table, int32_t x, int32_t y, int32_t dy,
                                         int32_t count, int32_t maskX, int32_t maskY, int32_t* out,

@@ -49,7 +49,7 @@ inline int32_t gradient2(uint32_t g, int32_t u, int32_t v) {
 
 // 1-D noise of x along the table's gradients, -1792..1792.
 inline int32_t noise1(const PermutationTable& table, int32_t x, int32_t mask) {
-    // The cell + 1 is taken in uint32_t: it wraps for the last cell instead of overflowing.
+    // The cell + 1 is taken in uint32_t: it wraps for the last cell and never overflows.
     const uint32_t cell = uint32_t(x >> 8);
     const uint32_t i0 = cell & uint32_t(mask) & 255u;
     const uint32_t i1 = (cell + 1u) & uint32_t(mask) & 255u;
@@ -147,7 +147,7 @@ struct NoiseColumn {
         if (fy > 255) enterCell();
         const int32_t inCell = (255 - fy) / dy + 1;
         const int32_t n = inCell < limit ? inCell : limit;
-        int32_t weights[256];  // the fade weights first: a gather the vector loop could not do
+        int32_t weights[256];  // the fade weights first: a gather, which the vector loop cannot do
         if (!fades) {
             for (int32_t j = 0, f = fy; j < n; ++j, f += dy) weights[j] = FadeTable[uint32_t(f)];
             fades = weights;

@@ -9,7 +9,7 @@
 // and the landscape renderer, and the table behind the random generator.
 extern const std::array<uint8_t, 256> BasePermutation;
 
-// 256 gradient bytes owned by one user; after stirring it is no longer a permutation.
+// 256 gradient bytes owned by one user; once stirred it need not be a permutation.
 struct PermutationTable {
     uint8_t entries[256];
 };

@@ -81,8 +81,8 @@ int32_t takeFront(BandColumns& columns, int32_t& first) {
     for (;;) {
         const uint32_t from = firstOf(word), end = endOf(word);
         if (from >= end) return 0;
-        // A whole group while there is one: each group is a pass down the picture's rows, and ever
-        // smaller groups at a band's end, left for others to take, gained nothing measurable.
+        // A whole group while there is one, never a smaller one at a band's end: each group is a pass
+        // down the picture's rows.
         const uint32_t count = end - from < uint32_t(PaintedGroup) ? end - from : uint32_t(PaintedGroup);
         if (columns.word.compare_exchange_weak(word, columnsWord(from + count, end, originOf(word)),
                                                std::memory_order_acq_rel)) {

@@ -60,7 +60,7 @@ template <int32_t Fixed>
 }
 
 // Each count up to a group with loops of its own: with a count the compiler does not know, the rows
-// go pixel by pixel, several times slower, and a band's last group is often short.
+// go pixel by pixel, and a band's last group is often short.
 template <int32_t Known>
 void putCounted(uint8_t* frame, int32_t first, const PaintedColumn* painted, int32_t count) {
     if constexpr (Known == 0)

@@ -90,7 +90,7 @@ VORTANE_TARGET_AVX2 void wideSeaHeights(const Terrain& t, int32_t x, int32_t y, 
     }
     // A run starting inside the last group reads up to seven lanes past it: give them values, so
     // that no lane computes with what the stack happened to hold (their results are not used). Eight
-    // entries, not the rest of the room: zeroing that took a call to memset each, 1% of a frame.
+    // entries, not the rest of the room: zeroing that would take a call to memset for each array.
     const Lanes zero = {};
     for (int32_t* lanes : {waves, fx, fy, wx, wy}) std::memcpy(lanes + 8 * groups, &zero, sizeof zero);
     for (int32_t start = 0; start < count;) {

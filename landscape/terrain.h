@@ -27,7 +27,7 @@ constexpr int32_t SeaRestLevel = 20250624;
 struct Stage {
     int32_t limitIncrease;  // march units added to the depth limit
     int32_t slopeShift;     // a slope is (p - previous) >> slopeShift, and >> 9 more at sea
-    bool halve;             // halves the step instead of doubling it
+    bool halve;             // halves the step; false: doubles it
 };
 constexpr Stage Stages[8] = {{0, 0, false},     {20480, 1, false}, {65536, 2, false}, {65536, 3, false},
                              {65536, 4, false}, {65536, 5, false}, {94208, 6, false}, {98304, 5, true}};

@@ -62,9 +62,9 @@ inline __m128i lookUpHalves(const Entry* table, const Lanes& index) {
 #endif
 
 // table[index] in each lane, for indices below 2^16 and entries of 16 bits at most. Written out lane
-// by lane: as a loop over the lanes, WebAssembly's compiler kept the vector in memory and stored and
-// loaded it whole for every lane. SSE2 takes each index out and puts each entry in as 16 bits, one
-// instruction a lane each way.
+// by lane: from a loop over the lanes WebAssembly's compiler makes a store and a load of the whole
+// vector for every lane. SSE2 takes each index out and puts each entry in as 16 bits, one instruction
+// a lane each way.
 template <typename Entry>
 inline Lanes lookUp(const Entry* table, const Lanes& index) {
     static_assert(sizeof(Entry) <= 2);

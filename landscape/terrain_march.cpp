@@ -32,7 +32,6 @@ bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count)
         const bool island = onIsland(x, y);
         const int32_t p = island ? islandHeight(t, m.noise, x, y) : seaHeight(t, m.noise.ridges, x, y);
         // The row by one division, which needs the height alone and so need not wait for top.
-        // Comparing p with multiples of q instead took 8% more instructions.
         const int32_t row = p / q + HorizonRow;
         const Reached reached{row > top, row > top + 1, row > top + 2};
         if (reached.paints) {

@@ -1,6 +1,6 @@
 // The presentation's three background pictures, drawn from integer arithmetic: tools/make_pictures
-// writes them as 1.bmp, 2.bmp and 4.bmp, and the web page draws them at start-up instead of
-// downloading them.
+// writes them as 1.bmp, 2.bmp and 4.bmp, and the web page draws them at start-up, so that they are
+// never downloaded.
 //
 // 1.bmp, the title page and the index page: dusk over a still sea. A deep blue-violet sky with stars,
 //   thin cirrus streaks and a full moon on the right; across the middle a veil of small cloudlets
@@ -190,8 +190,8 @@ int32_t veilStrength(int y) { return smoothRamp(y, 180, 220) * (256 - smoothRamp
 
 // The relief word of the title line (rows 240..255, read at columns 186..225) lies on a soft band of
 // cloud whose blue changes with height at a whole slope per column: every stroke of a column is then
-// lifted by the same amount, and the word rides one low wave of -2..2 pixels instead of tearing apart
-// (a lift of 3 or more would split its two copies). The slope steps are at least four columns apart
+// lifted by the same amount, and the word rides one low wave of -2..2 pixels and holds together (a
+// lift of 3 or more would split its two copies). The slope steps are at least four columns apart
 // and exact on the read rows; above and below them the slope eases off and is rounded away, and the
 // band fades into the veil.
 constexpr int BandMid = 248;                    // row where the band keeps its own blue

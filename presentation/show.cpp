@@ -14,7 +14,8 @@ ShowFrame stepShow(Show& show, const KeyChange* keys, uint32_t count) {
     Presentation& p = show.presentation;
     if (p.stage == PageStage::Ended) return {s.FrameBuffer, s.frameCounter, 0, true};
     // The keys of the frame on screen arrive after its presentFrame, for this update to read.
-    for (uint32_t i = 0; i < count; ++i) s.InputWord = applyKey(s.InputWord, keys[i].virtualKey, keys[i].down);
+    for (uint32_t i = 0; i < count; ++i)
+        s.InputWord = applyKey(s.InputWord, keys[i].virtualKey, keys[i].down);
     p.holdMs = 0;
     updatePresentation(show);
     presentFrame(s);

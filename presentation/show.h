@@ -11,8 +11,8 @@
 #include "shell/screen.h"
 
 struct Show {
-    Screen screen;        // the frame buffer, the byte map, the input word, the frame counter
-    RandomState random;   // the one random stream of the show
+    Screen screen;       // the frame buffer, the byte map, the input word, the frame counter
+    RandomState random;  // the one random stream of the show
     Presentation presentation;
 };
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-// 32-bit two's-complement arithmetic that wraps instead of overflowing.
+// 32-bit two's-complement arithmetic that wraps and never overflows.
 inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 

@@ -319,7 +319,7 @@ double shareAt(const Cell& c, int32_t load) { return 100.0 * upperTail((load - c
 double clampShare(double s) { return s < 5.0 ? 5.0 : (s > 95.0 ? 95.0 : s); }
 
 // The stored percentage; a share this close to a rounding boundary could round differently on
-// another machine, so it stops the program instead.
+// another machine, so it stops the program.
 double closestToBoundary = 1.0;  // for the report
 
 uint8_t storedShare(double s) {

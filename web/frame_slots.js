@@ -5,7 +5,7 @@
 //     come, so some refreshes show the same frame again;
 //   - a slower one (50, 30 Hz) may advance two frames in one refresh, never more;
 //   - after a pause, a hidden tab or a stall longer than a slot, the clock starts again from now
-//     instead of catching up, so frames never bunch.
+//     and does not catch up, so frames never bunch.
 // Slots follow each other exactly 1000/60 ms apart, counted from the first, so the rate comes out
 // at 60 on average. A refresh counts for the slot nearest to it (Early is half a slot): on a 60 Hz
 // display every refresh then gets one frame even when the timestamps jitter by a few ms.

@@ -16,7 +16,7 @@ namespace headless {
 
 struct Session {
     input::KeyReplay script;    // the key script's events
-    bool randomKeysOn = false;  // key events made up from a seed instead of a script
+    bool randomKeysOn = false;  // key events made up from a seed, not read from a script
     input::RandomKeys randomKeys{};
     uint64_t stopAfterFrame = 0;  // 0: run until the presentation ends
     FILE* trace = nullptr;

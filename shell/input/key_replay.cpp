@@ -1,4 +1,4 @@
-// The one replay loop of every backend that plays key events instead of a keyboard.
+// The one replay loop of every backend that plays key events in place of a keyboard.
 #include "shell/input/key_replay.h"
 
 namespace input {

@@ -78,7 +78,7 @@ void waitForSlot(double interval) {
     if (nextSlot == 0 || now > nextSlot + step) nextSlot = now;
     while (now < nextSlot) {
         // Sleep all but the last tenth of a millisecond (a sleep can overrun that much), spin the rest:
-        // a spin of whole milliseconds would cost a tenth of a core at 60 frames a second.
+        // a spin of whole milliseconds would burn a share of a core every frame.
         const int64_t left = int64_t((nextSlot - now) * 1000000 / frequency) - 100;
         if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
         now = SDL_GetPerformanceCounter();
@@ -87,7 +87,7 @@ void waitForSlot(double interval) {
 }
 
 // SDL_RENDERER_SOFTWARE once OpenGL has turned out to be drawn in software (Mesa's llvmpipe, as
-// under Xvfb): SDL's own software renderer then costs a third of the processor time.
+// under Xvfb): SDL's own software renderer then gives the same pixels for less processor time.
 Uint32 rendererKind;
 
 // A renderer throttle that is not the display's refresh would fight the timer: switch it off.

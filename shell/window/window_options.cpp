@@ -11,7 +11,7 @@ WindowOptions& windowOptions() {
 }
 
 // A window shows at most one frame a display refresh, and one core of a desktop draws a landscape frame
-// in about a millisecond: a second thread keeps a slow processor's frame inside a refresh, and more
+// in a small part of one: a second thread keeps a slow processor's frame inside a refresh, and more
 // would only wake more threads for every frame while the display and the system want cores too.
 int32_t windowThreadsByDefault(int32_t processors) { return processors < 2 ? 1 : 2; }
 

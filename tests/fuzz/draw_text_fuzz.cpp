@@ -13,6 +13,7 @@
 
 namespace {
 
+Screen screen;  // static: what the text is drawn into
 constexpr size_t TailBytes = sizeof screen.FrameBuffer - PictureBytes;
 uint8_t tail[TailBytes];  // what the FrameBuffer holds behind the picture
 

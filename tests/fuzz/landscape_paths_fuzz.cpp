@@ -27,14 +27,17 @@
 #include "fixmath/noise.h"
 #include "fixmath/random.h"
 #include "landscape/landscape_scene.h"
+#include "landscape/scene_drawing.h"
 #include "shell/keys.h"
 #include "shell/screen.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-// Static: a scene holds its tables and the sky's rows.
+// Static: a scene holds its tables and the sky's rows, a screen its 3 MB picture.
 LandscapeScene start, portable, wide;
+Screen screen;
+SceneDrawing drawing;
 uint8_t portablePicture[sizeof screen.FrameBuffer];
 // The terrain averages with the pixels the previous frame left: any pixels will do, so the previous
 // frame is a window into one fixed noise pattern, made once.
@@ -76,16 +79,17 @@ RandomState stream(fuzz::Input& in) {
     return RandomState{counter, in.byte()};
 }
 
-// One scene frame from the start, on one path; the picture is left in the FrameBuffer.
-void drawOn(Path path, LandscapeScene& scene, const uint8_t* previous, RandomState generator, uint32_t keys) {
+// One scene frame from the start, on one path; the picture is left in the FrameBuffer. Returns the
+// generator as the frame leaves it.
+RandomState drawOn(Path path, LandscapeScene& scene, const uint8_t* previous, RandomState generator,
+                   uint32_t keys) {
     setAvx2Paths(path == Path::Avx2);
     setLanePaths(path != Path::OneStep);
     scene = start;
     std::memcpy(screen.FrameBuffer, previous, PictureBytes);
     std::memcpy(screen.FrameBuffer + PictureBytes, tail, sizeof tail);
-    randomState = generator;
-    InputWord = keys;
-    stepLandscapeScene(scene);
+    stepLandscapeScene(scene, drawing, keys, generator);
+    return generator;
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -135,7 +139,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in{data, size};
-    initLandscapeScene(start);
+    initLandscapeScene(start, screen);
     start.posX = position(in);
     start.posY = position(in);
     start.heading = uint16(in) & 1023;
@@ -168,18 +172,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The wave table stirred a while, as a flight leaves it.
     const int32_t stirs = in.byte() % 41;
-    randomState = stream(in);
-    for (int32_t k = 0; k < stirs; ++k) stirPermutation(start.waveTable);
+    RandomState stirStream = stream(in);
+    for (int32_t k = 0; k < stirs; ++k) stirPermutation(start.waveTable, stirStream);
     const uint8_t keyByte = in.byte();
     const uint32_t keys = (keyByte & 0x7Fu) | (keyByte & 0x80u ? KeyZPressed : 0u);
     const RandomState generator = stream(in);
     const uint8_t* previous = pattern + uint32_t(in.int32()) % (PatternBytes - PictureBytes + 1);
 
-    drawOn(Path::OneStep, portable, previous, generator, keys);
-    const RandomState portableAfter = randomState;
+    const RandomState portableAfter = drawOn(Path::OneStep, portable, previous, generator, keys);
     std::memcpy(portablePicture, screen.FrameBuffer, sizeof portablePicture);
     for (int32_t k = 0; k < otherCount; ++k) {
-        drawOn(others[k], wide, previous, generator, keys);
+        const RandomState wideAfter = drawOn(others[k], wide, previous, generator, keys);
         if (std::memcmp(portablePicture, screen.FrameBuffer, sizeof portablePicture) != 0) {
             size_t at = 0;
             while (portablePicture[at] == screen.FrameBuffer[at]) ++at;
@@ -190,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("the paths drew different pictures");
         }
         if (!sameScene(portable, wide)) fail("the paths left different scenes");
-        if (randomState.counter != portableAfter.counter || randomState.last != portableAfter.last)
+        if (wideAfter.counter != portableAfter.counter || wideAfter.last != portableAfter.last)
             fail("the paths took different amounts of the random stream");
     }
     return 0;

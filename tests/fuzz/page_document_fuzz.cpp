@@ -8,6 +8,10 @@
 
 namespace {
 
+// Static: a screen holds its 3 MB picture, a presentation its pages' state.
+Screen screen;
+Presentation presentation;
+
 // The picture buffer follows the text buffer in Presentation, where the address sanitizer cannot see
 // an overrun: its first bytes hold a pattern that no run may change.
 constexpr size_t GuardBytes = 256;
@@ -26,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     presentation.PageNumber = in.int32();
     presentation.blockStyle = in.byte();
     fuzz::writeFile("0.htm", in.data, in.size);
-    readPageText(presentation);
+    readPageText(presentation, screen);
     for (size_t i = 0; i < GuardBytes; ++i) {
         if (presentation.PictureBuffer[i] != guardByte(i)) {
             std::fprintf(stderr, "page_document_fuzz: the text buffer overran into the picture buffer\n");

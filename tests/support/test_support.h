@@ -1,5 +1,4 @@
-// What the tests share: a seeded generator for test data, the shared random generator held at a
-// chosen state, and temporary folders of a test's own.
+// What the tests share: a seeded generator for test data and temporary folders of a test's own.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -7,8 +6,6 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-
-#include "fixmath/random.h"
 
 // SplitMix64: a well-mixed 64-bit stream from a seed, the same on every build. For test data only;
 // the presentation's own draws come from randomByte.
@@ -24,18 +21,6 @@ struct SplitMix {
     int32_t any32() { return int32_t(uint32_t(next())); }
     // A value in lo..hi, both included (hi >= lo).
     int32_t range(int32_t lo, int32_t hi) { return lo + int32_t(next() % uint64_t(int64_t(hi) - lo + 1)); }
-};
-
-// Puts the shared generator into a chosen state for one test and gives the old state back after.
-class GeneratorAt {
-  public:
-    explicit GeneratorAt(RandomState state) : saved_(randomState) { randomState = state; }
-    ~GeneratorAt() { randomState = saved_; }
-    GeneratorAt(const GeneratorAt&) = delete;
-    GeneratorAt& operator=(const GeneratorAt&) = delete;
-
-  private:
-    RandomState saved_;
 };
 
 // A fresh, empty folder under the system's temporary folder, named `prefix` and six random

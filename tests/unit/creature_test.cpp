@@ -22,6 +22,8 @@ int32_t floorDiv(int32_t a, int32_t d) { return a / d - ((a % d != 0) && ((a < 0
 
 int32_t floorSqrt(int32_t n) { return int32_t(std::floor(std::sqrt(double(n)))); }
 
+Screen screen;  // static: what the face is drawn into
+
 PermutationTable freshTable() {
     PermutationTable t;
     initPermutation(t);
@@ -113,7 +115,7 @@ TEST(CreatureAnimate, FirstFrame) {
     const int32_t b = wobbleAt(1);
     ASSERT_EQ(b, 0);
     clearPicture();
-    animateCreature(c);
+    animateCreature(c, screen.FrameBuffer);
     EXPECT_EQ(c.clock, 1);
     EXPECT_EQ(c.mouthOpen, 64);  // the mouth's noise is 0 at clock 0
 
@@ -162,7 +164,7 @@ TEST(CreatureAnimate, StillCoordinatesAndJaw) {
     for (int32_t frame = 0; frame < 600; ++frame) {
         const int32_t b = wobbleAt(frame + 1);
         clearPicture();
-        animateCreature(c);
+        animateCreature(c, screen.FrameBuffer);
         ASSERT_EQ(c.clock, frame + 1);
         ASSERT_EQ(c.mouthOpen, floorDiv(noise1(table, frame * 16, 255), 16) + 64);
         ASSERT_GE(c.mouthOpen, -48);
@@ -188,7 +190,7 @@ TEST(CreatureAnimate, StillCoordinatesAndJaw) {
 TEST(CreatureAnimate, RunsAreDeterministicAndStayLowerLeft) {
     const auto run = [](NoiseCreature& c) {
         clearPicture();
-        for (int32_t frame = 0; frame < 100; ++frame) animateCreature(c);
+        for (int32_t frame = 0; frame < 100; ++frame) animateCreature(c, screen.FrameBuffer);
         return picture();
     };
     NoiseCreature first, second;
@@ -221,11 +223,11 @@ TEST(CreatureAnimate, RunsAreDeterministicAndStayLowerLeft) {
     NoiseCreature c;
     initCreature(c);
     clearPicture();
-    animateCreature(c);
+    animateCreature(c, screen.FrameBuffer);
     const std::vector<uint8_t> one = picture();
-    for (int32_t frame = 1; frame < 99; ++frame) animateCreature(c);
+    for (int32_t frame = 1; frame < 99; ++frame) animateCreature(c, screen.FrameBuffer);
     clearPicture();
-    animateCreature(c);
+    animateCreature(c, screen.FrameBuffer);
     EXPECT_FALSE(picture() == one);
 }
 

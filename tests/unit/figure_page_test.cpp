@@ -13,6 +13,8 @@
 
 namespace {
 
+Screen screen;  // static: what the page draws into and takes its keys and frame counter from
+
 struct Point {
     int32_t x, y, z;
     bool operator==(const Point&) const = default;
@@ -43,10 +45,10 @@ FigurePage& firstVisit() {
 void frames(FigurePage& page, int32_t count, int32_t view = 0, uint32_t input = 0) {
     for (int32_t i = 0; i < count; ++i) {
         page.reportView = view;
-        InputWord = input;
-        updateFigurePage(page);
+        screen.InputWord = input;
+        updateFigurePage(page, screen);
     }
-    InputWord = 0;
+    screen.InputWord = 0;
 }
 
 TEST(FigurePageEntry, RestartsTheFigureTheViewAndTheMeasuresOfAVisit) {
@@ -167,7 +169,7 @@ TEST(FigurePageFrame, TheViewFollowsTheFrameCounterAndTheCameraTurns) {
     for (const auto& c : cases) {
         FigurePage& page = firstVisit();
         screen.frameCounter = c.counter;
-        figurePageFrame(page);
+        figurePageFrame(page, screen);
         EXPECT_EQ(page.reportView, c.view) << c.counter;
         EXPECT_EQ(std::memcmp(&page.figure.camera, &camera, sizeof camera), 0) << c.counter;
     }

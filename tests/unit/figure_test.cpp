@@ -16,6 +16,8 @@
 
 namespace {
 
+Screen screen;  // static: what the figure is drawn into
+
 struct Point {
     int32_t x, y, z;
     bool operator==(const Point&) const = default;

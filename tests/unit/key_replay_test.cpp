@@ -9,15 +9,15 @@
 #include "shell/input/key_names.h"
 #include "shell/input/key_script.h"
 #include "shell/keys.h"
-#include "shell/screen.h"
 
 namespace {
 
-std::string delivered;
-
-void record(uint32_t virtualKey, bool down) {
-    delivered +=
-        std::string(delivered.empty() ? "" : " ") + (down ? "down " : "up ") + input::keyName(virtualKey);
+std::string shown(const std::vector<KeyChange>& keys) {
+    std::string text;
+    for (const KeyChange& k : keys)
+        text +=
+            std::string(text.empty() ? "" : " ") + (k.down ? "down " : "up ") + input::keyName(k.virtualKey);
+    return text;
 }
 
 input::KeyReplay replayOf(const char* script) {
@@ -45,20 +45,22 @@ TEST(KeyReplay, DeliversEachFramesEventsInOrderAndNeverLate) {
         {10, ""},
     };
     for (const auto& p : pumps) {
-        delivered.clear();
-        input::replayKeys(replay, p.frame, record);
-        EXPECT_EQ(delivered, p.keys) << "frame " << p.frame;
+        std::vector<KeyChange> keys;
+        input::replayKeys(replay, p.frame, keys);
+        EXPECT_EQ(shown(keys), p.keys) << "frame " << p.frame;
     }
 }
 
-TEST(KeyReplay, FeedsTheKeyTableByDefault) {
+TEST(KeyReplay, AppendsBehindTheKeysAlreadyGathered) {
     input::KeyReplay replay = replayOf("1 down Left\n1 down Space\n2 up Space\n");
-    InputWord = 0;
-    input::replayKeys(replay, 1);
-    EXPECT_EQ(InputWord, KeyLeftHeld | KeyLeftWins | KeySpaceHeld);
-    input::replayKeys(replay, 2);
-    EXPECT_EQ(InputWord, KeyLeftHeld | KeyLeftWins);
-    InputWord = 0;
+    std::vector<KeyChange> keys{{VkZ, true}};
+    input::replayKeys(replay, 1, keys);
+    EXPECT_EQ(shown(keys), "down Z down Left down Space");
+    input::replayKeys(replay, 2, keys);
+    EXPECT_EQ(shown(keys), "down Z down Left down Space up Space");
+    uint32_t word = 0;
+    for (const KeyChange& k : keys) word = applyKey(word, k.virtualKey, k.down);
+    EXPECT_EQ(word, KeyLeftHeld | KeyLeftWins | KeyZPressed);
 }
 
 }  // namespace

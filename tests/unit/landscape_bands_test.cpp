@@ -13,6 +13,7 @@
 #include "fixmath/noise.h"
 #include "fixmath/trig.h"
 #include "landscape/landscape_scene.h"
+#include "landscape/scene_drawing.h"
 #include "shell/bands.h"
 #include "shell/screen.h"
 #include "shell/threads/band_threads.h"
@@ -20,7 +21,11 @@
 
 namespace {
 
-LandscapeScene start, scene;  // static: a scene holds its tables and the sky's rows
+// Static: a scene holds its tables and the sky's rows, a screen its 3 MB picture.
+LandscapeScene start, scene;
+Screen screen;
+SceneDrawing drawing;     // the bands' state, carried from draw to draw as from frame to frame
+RandomState tableStream;  // what the random scenes' wave tables are stirred from
 
 // A value in lo..hi, both included, over ranges wider than SplitMix::range takes.
 int32_t between(SplitMix& random, int64_t lo, int64_t hi) {
@@ -44,7 +49,7 @@ int32_t position(SplitMix& random) {
 }
 
 void randomScene(SplitMix& random, LandscapeScene& s) {
-    initLandscapeScene(s);
+    initLandscapeScene(s, screen);
     s.posX = position(random);
     s.posY = position(random);
     s.heading = random.range(0, 1023);
@@ -56,7 +61,7 @@ void randomScene(SplitMix& random, LandscapeScene& s) {
         s.speckHeight[i] = random.range(0, 400);
         s.speckTimer[i] = random.range(-256, 1500);
     }
-    for (int32_t k = random.range(0, 20); k > 0; --k) stirPermutation(s.waveTable);
+    for (int32_t k = random.range(0, 20); k > 0; --k) stirPermutation(s.waveTable, tableStream);
 }
 
 // Bands run one after another on the calling thread, in order or the last first: each finds the bands
@@ -72,15 +77,13 @@ void runLastFirst(BandJob job, void* context) {
 void prepare(const std::vector<uint8_t>& previous) {
     scene = start;
     std::memcpy(screen.FrameBuffer, previous.data(), PictureBytes);
-    InputWord = 0;
 }
 
-// The frame's stir of the wave table draws from the shared generator: each draw starts it alike.
+// The frame's stir of the wave table draws from the generator: each draw starts it alike.
 std::vector<uint8_t> drawOn(int32_t threads, const std::vector<uint8_t>& previous, RandomState generator) {
     useBandThreads(threads);
-    const GeneratorAt at(generator);
     prepare(previous);
-    stepLandscapeScene(scene);
+    stepLandscapeScene(scene, drawing, 0, generator);
     return std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes);
 }
 
@@ -89,9 +92,8 @@ std::vector<uint8_t> drawOneByOne(int32_t bands, bool lastFirst, const std::vect
     useBandThreads(1);
     const BandRunner before = bandRunner;
     bandRunner = {bands, lastFirst ? runLastFirst : runInOrder};
-    const GeneratorAt at(generator);
     prepare(previous);
-    stepLandscapeScene(scene);
+    stepLandscapeScene(scene, drawing, 0, generator);
     bandRunner = before;
     return std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes);
 }
@@ -127,7 +129,6 @@ void forRandomScenes(uint64_t seed, int32_t count, Check check) {
         check(n, previous, generator, drawOn(1, previous, generator));
     }
     useBandThreads(1);
-    screen.keepHeldKeys = 0;
 }
 
 TEST(LandscapeBands, AnyNumberOfThreadsDrawsTheFramesOfOne) {
@@ -163,7 +164,7 @@ TEST(LandscapeBands, TheSphereLiesOverTheSpecks) {
     for (uint8_t twoView : {0, 1}) {
         for (int32_t frame : {255, 256}) {  // the coming frame's sphere is at the top of its circle
             SCOPED_TRACE(testing::Message() << "two views " << int(twoView) << ", frame " << frame);
-            initLandscapeScene(start);
+            initLandscapeScene(start, screen);
             start.frameCount = frame;
             start.twoView = twoView;
             // At heading 0 and height 0 the speck shows at column 1660 - age / 4, row height / 4 + 288.
@@ -187,7 +188,6 @@ TEST(LandscapeBands, TheSphereLiesOverTheSpecks) {
         }
     }
     useBandThreads(1);
-    screen.keepHeldKeys = 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "fixmath/noise.h"
 #include "fixmath/random.h"
 #include "landscape/landscape_scene.h"
+#include "landscape/scene_drawing.h"
 #include "shell/keys.h"
 #include "shell/screen.h"
 
@@ -20,7 +21,11 @@ namespace {
 
 constexpr int32_t SceneCount = 600;
 
-LandscapeScene start, scene;  // static: a scene holds its tables and the sky's rows
+// Static: a scene holds its tables and the sky's rows, a screen its 3 MB picture.
+LandscapeScene start, scene;
+Screen screen;
+SceneDrawing drawing;
+RandomState tableStream;  // what the random scenes' wave tables are stirred from
 
 int32_t between(std::mt19937_64& random, int64_t lo, int64_t hi) {
     return int32_t(std::uniform_int_distribution<int64_t>(lo, hi)(random));
@@ -55,7 +60,7 @@ int32_t frameCount(std::mt19937_64& random) {
 }
 
 void randomScene(std::mt19937_64& random, LandscapeScene& s) {
-    initLandscapeScene(s);
+    initLandscapeScene(s, screen);
     s.posX = position(random);
     s.posY = position(random);
     s.heading = between(random, 0, 1023);
@@ -74,7 +79,7 @@ void randomScene(std::mt19937_64& random, LandscapeScene& s) {
         s.speckTimer[i] = between(random, -256, 1500);
     }
     // Tables stirred a while, as a flight leaves them.
-    for (int32_t k = between(random, 0, 40); k > 0; --k) stirPermutation(s.waveTable);
+    for (int32_t k = between(random, 0, 40); k > 0; --k) stirPermutation(s.waveTable, tableStream);
 }
 
 uint32_t randomKeys(std::mt19937_64& random) {
@@ -94,9 +99,7 @@ std::vector<uint8_t> drawOn(Path path, const LandscapeScene& from, const std::ve
     setLanePaths(path != Path::OneStep);  // the AVX2 copies run beside the lane ones
     scene = from;
     std::memcpy(screen.FrameBuffer, previous.data(), PictureBytes);
-    randomState = generator;
-    InputWord = keys;
-    stepLandscapeScene(scene);
+    stepLandscapeScene(scene, drawing, keys, generator);
     return std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes);
 }
 
@@ -106,7 +109,6 @@ TEST(LandscapePaths, EveryPathDrawsTheSameFramesAsTheOneStepCode) {
     if (setLanePaths(true)) others.push_back(Path::Lanes);
     if (avx2Available()) others.push_back(Path::Avx2);
     if (others.empty()) GTEST_SKIP() << "this build or processor has no other path to compare with";
-    const RandomState savedGenerator = randomState;
     std::mt19937_64 random(20261225);
     std::vector<uint8_t> previous(PictureBytes);
     for (int32_t n = 0; n < SceneCount; ++n) {
@@ -135,9 +137,6 @@ TEST(LandscapePaths, EveryPathDrawsTheSameFramesAsTheOneStepCode) {
     }
     setAvx2Paths(true);
     setLanePaths(lanesWereOn);
-    randomState = savedGenerator;
-    InputWord = 0;
-    screen.keepHeldKeys = 0;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // toggle, the position clamp, and the page's warm-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "landscape/landscape_page.h"
@@ -13,19 +15,19 @@ namespace {
 // The scene driven frame by frame with a given InputWord per frame.
 class Landscape : public ::testing::Test {
   protected:
-    void SetUp() override {
-        initLandscapeScene(scene);
-        InputWord = 0;
-    }
-    void TearDown() override {
-        screen.keepHeldKeys = 0;
-        InputWord = 0;
-    }
-    void step(uint32_t keys) {
-        InputWord = keys;
-        stepLandscapeScene(scene);
-    }
+    void SetUp() override { initLandscapeScene(scene, *screen); }
+    void step(uint32_t keys) { stepLandscapeScene(scene, *drawing, keys, random); }
+    std::unique_ptr<Screen> screen = std::make_unique<Screen>();
+    std::unique_ptr<SceneDrawing> drawing = std::make_unique<SceneDrawing>();
+    RandomState random{0, 0};
     LandscapeScene scene{};
+};
+
+// The landscape page with a screen and a random stream of its own.
+struct PageStage {
+    Screen screen;
+    RandomState random;
+    LandscapePage page;
 };
 
 TEST_F(Landscape, StartsBeforeTheIslandLookingAtIt) {
@@ -34,7 +36,7 @@ TEST_F(Landscape, StartsBeforeTheIslandLookingAtIt) {
     EXPECT_EQ(scene.heading, 0);
     EXPECT_EQ(scene.twoView, 0);
     EXPECT_EQ(scene.speckAge[3], 64);
-    EXPECT_EQ(screen.keepHeldKeys, 1);
+    EXPECT_EQ(screen->keepHeldKeys, 1);
 }
 
 TEST_F(Landscape, ATurnKeyHeldForOneFrameTurnsOnAndRunsOut) {
@@ -52,7 +54,7 @@ TEST_F(Landscape, ATurnKeyHeldForOneFrameTurnsOnAndRunsOut) {
         {KeyLeftHeld | KeyRightHeld, {1009, 995}},
     };
     for (const Case& c : cases) {
-        initLandscapeScene(scene);
+        initLandscapeScene(scene, *screen);
         step(c.keys);
         std::vector<int32_t> headings{scene.heading};
         while (headings.size() < c.headings.size()) {
@@ -99,7 +101,7 @@ TEST_F(Landscape, SpaceJumpsTwentyTwoFrames) {
     EXPECT_EQ(scene.climbAccel, 0);
 
     // Held: the next jump starts on frame 24, the first that begins on the ground.
-    initLandscapeScene(scene);
+    initLandscapeScene(scene, *screen);
     std::vector<int32_t> held;
     for (int frame = 1; frame <= 25; ++frame) {
         step(KeySpaceHeld);
@@ -143,33 +145,32 @@ TEST_F(Landscape, FlyingFarStopsAtThePositionClamp) {
 }
 
 TEST(LandscapePage, SixtyThreeWarmupFramesThenTheScene) {
-    static LandscapePage page;
-    enterLandscape(page);
+    const auto stage = std::make_unique<PageStage>();
+    Screen& screen = stage->screen;
+    LandscapePage& page = stage->page;
+    enterLandscape(page, screen);
     for (int frame = 1; frame <= 63; ++frame) {
-        landscapeFrame(page);
+        landscapeFrame(page, screen, stage->random);
         ASSERT_EQ(page.scene.frameCount, 0) << "warm-up frame " << frame;
     }
     // The warm-up picture is blue noise only.
     for (size_t i = 0; i < PictureBytes; i += 3)
         ASSERT_TRUE(screen.FrameBuffer[i + 1] == 0 && screen.FrameBuffer[i + 2] == 0);
-    landscapeFrame(page);
+    landscapeFrame(page, screen, stage->random);
     EXPECT_EQ(page.scene.frameCount, 1);
     EXPECT_EQ(page.creature.clock, 1);
-    screen.keepHeldKeys = 0;
 }
 
 TEST(LandscapePage, TheRendererNeverTouchesRowsZeroAndFourHundredSeventyNine) {
-    static LandscapePage page;
-    enterLandscape(page);
-    for (int frame = 1; frame <= 63; ++frame) landscapeFrame(page);
+    const auto stage = std::make_unique<PageStage>();
+    Screen& screen = stage->screen;
+    LandscapePage& page = stage->page;
+    enterLandscape(page, screen);
+    for (int frame = 1; frame <= 63; ++frame) landscapeFrame(page, screen, stage->random);
     std::vector<uint8_t> bottom(screen.FrameBuffer, screen.FrameBuffer + PictureRowBytes);
-    for (int frame = 0; frame < 4; ++frame) {
-        InputWord = frame == 1 ? KeyZPressed : 0;
-        stepLandscapeScene(page.scene);
-    }
+    for (int frame = 0; frame < 4; ++frame)
+        stepLandscapeScene(page.scene, page.drawing, frame == 1 ? KeyZPressed : 0, stage->random);
     EXPECT_TRUE(std::equal(bottom.begin(), bottom.end(), screen.FrameBuffer));
-    screen.keepHeldKeys = 0;
-    InputWord = 0;
 }
 
 }  // namespace

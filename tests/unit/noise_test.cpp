@@ -96,10 +96,9 @@ PermutationTable freshTable() {
     return t;
 }
 
-PermutationTable stirredTable(int32_t stirs, RandomState from) {
-    GeneratorAt state(from);
+PermutationTable stirredTable(int32_t stirs, RandomState random) {
     PermutationTable t = freshTable();
-    for (int32_t i = 0; i < stirs; ++i) stirPermutation(t);
+    for (int32_t i = 0; i < stirs; ++i) stirPermutation(t, random);
     return t;
 }
 
@@ -116,11 +115,10 @@ std::vector<PermutationTable> sampleTables() {
             randomTable(77)};
 }
 
-// The 256 bits the next stir will draw, leaving the generator where it was.
-std::array<uint8_t, 256> nextBits() {
-    GeneratorAt copy(randomState);
+// The 256 bits a stir from `random` draws.
+std::array<uint8_t, 256> nextBits(RandomState random) {
     std::array<uint8_t, 256> bits;
-    for (uint8_t& b : bits) b = randomBit();
+    for (uint8_t& b : bits) b = randomBit(random);
     return bits;
 }
 
@@ -241,9 +239,9 @@ TEST(Noise, StaysWithinItsRange) {
 // ---- The stir -----------------------------------------------------------------------------------
 
 TEST(StirPermutation, FirstStirOfAFreshTable) {
-    GeneratorAt start({0, 0});
+    RandomState random{0, 0};
     PermutationTable t = freshTable();
-    stirPermutation(t);
+    stirPermutation(t, random);
     const uint8_t expected[16] = {82, 118, 122, 188, 241, 251, 97, 205, 249, 177, 163, 90, 69, 113, 234, 98};
     for (size_t i = 0; i < 16; ++i) EXPECT_EQ(t.entries[i], expected[i]) << "entry " << i;
 }
@@ -264,9 +262,9 @@ TEST(StirPermutation, MagnitudesStepOneWayAndTurnAtTheEnds) {
                 t.entries[i] = uint8_t(c[0] | (((i / 13 + i) & 15) << 3) | (c[1] << 7));
             }
             const PermutationTable before = t;
-            GeneratorAt state(from);
-            const std::array<uint8_t, 256> bits = nextBits();
-            stirPermutation(t);
+            const std::array<uint8_t, 256> bits = nextBits(from);
+            RandomState random = from;
+            stirPermutation(t, random);
             for (size_t i = 0; i < 256; ++i) {
                 const int32_t m = before.entries[i] & 7;
                 const bool rising = m == 0 || (m != 7 && (before.entries[i] & 0x80));
@@ -285,8 +283,7 @@ TEST(StirPermutation, ZeroMagnitudesRotateTowardLowerIndices) {
     RandomState from = {0x42000, 9};
     std::array<uint8_t, 256> bits;
     for (;; from.counter += 256) {
-        GeneratorAt probe(from);
-        bits = nextBits();
+        bits = nextBits(from);
         if (bits[0] == 0 && bits[255] == 0) break;
     }
     // Entries whose step is 0 keep magnitude 0 if they start there; those with step 1 leave it.
@@ -305,7 +302,7 @@ TEST(StirPermutation, ZeroMagnitudesRotateTowardLowerIndices) {
         {stay[0], stay[4], stay[5], stay[7], stay[last]},
     };
     for (const std::vector<size_t>& zeros : zeroSets) {
-        GeneratorAt state(from);
+        RandomState random = from;
         // Magnitude 4 elsewhere: never 0 after one step. Each zero entry carries its own bits 3-6.
         PermutationTable t;
         for (size_t i = 0; i < 256; ++i) t.entries[i] = uint8_t(0x84 | ((i & 15) << 3));
@@ -313,7 +310,7 @@ TEST(StirPermutation, ZeroMagnitudesRotateTowardLowerIndices) {
         // Zero entries whose step takes them to 1 are not part of the rotation.
         t.entries[leave[0]] = 0x78;
         t.entries[leave[1]] = 0x70;
-        stirPermutation(t);
+        stirPermutation(t, random);
         for (size_t k = 0; k < zeros.size(); ++k) {
             const size_t source = zeros.size() >= 2 ? (k + 1) % zeros.size() : k;
             EXPECT_EQ(t.entries[zeros[k]], uint8_t(0x80 | ((source + 1) << 3)))
@@ -336,17 +333,13 @@ TEST(StirPermutation, DrawsExactly256Bits) {
     const RandomState starts[] = {{0, 0}, {0x12345678, 9}, {0xFFFFFF80, 200}, {0xFFFFFFFF, 255}};
     for (const RandomState& from : starts) {
         for (PermutationTable t : {freshTable(), PermutationTable{}, randomTable(3)}) {
-            RandomState after;
-            {
-                GeneratorAt state(from);
-                for (int32_t i = 0; i < 256; ++i) randomByte();
-                after = randomState;
-            }
-            GeneratorAt state(from);
-            stirPermutation(t);
-            EXPECT_EQ(randomState.counter, after.counter) << from.counter;
-            EXPECT_EQ(randomState.counter, from.counter + 256u) << from.counter;
-            EXPECT_EQ(randomState.last, after.last) << from.counter;
+            RandomState after = from;
+            for (int32_t i = 0; i < 256; ++i) randomByte(after);
+            RandomState random = from;
+            stirPermutation(t, random);
+            EXPECT_EQ(random.counter, after.counter) << from.counter;
+            EXPECT_EQ(random.counter, from.counter + 256u) << from.counter;
+            EXPECT_EQ(random.last, after.last) << from.counter;
         }
     }
 }
@@ -412,10 +405,8 @@ namespace {
 PermutationTable stirredTable(int stirs) {
     PermutationTable t;
     initPermutation(t);
-    const RandomState saved = randomState;
-    randomState = {12345u, 77};
-    for (int i = 0; i < stirs; ++i) stirPermutation(t);
-    randomState = saved;
+    RandomState random{12345u, 77};
+    for (int i = 0; i < stirs; ++i) stirPermutation(t, random);
     return t;
 }
 

@@ -18,6 +18,10 @@
 
 namespace {
 
+// Static: a screen holds its 3 MB picture, a presentation its pages' state.
+Screen screen;
+Presentation presentation;
+
 // Runs each test in a folder of its own, since the reader opens "0.htm" in the working directory.
 class PageDocument : public ::testing::Test {
   protected:
@@ -28,7 +32,7 @@ class PageDocument : public ::testing::Test {
         clearFrame(screen);
         presentation.PageNumber = page;
         presentation.blockStyle = style;
-        readPageText(presentation);
+        readPageText(presentation, screen);
         return {std::vector<uint8_t>(screen.FrameBuffer, screen.FrameBuffer + PictureBytes),
                 screen.TextCursor};
     }

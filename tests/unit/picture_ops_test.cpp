@@ -435,28 +435,27 @@ TEST(HighlightBar, FirstOfDecreasingPrioritiesWinsTheOverlap) {
 // ---- randomGreyFill ----
 
 TEST(RandomGreyFill, DrawsOneGeneratorByteAPixelInBufferOrder) {
-    GeneratorAt start({0, 0});
     // The generator's first ten bytes 82, 19, 55, 95, 108, 176, 202, 30, 196, 71, modulo 3 and 7.
     const struct {
         int32_t m;
         uint8_t levels[10];
     } cases[] = {{3, {1, 1, 1, 2, 0, 2, 1, 0, 1, 2}}, {7, {5, 5, 6, 4, 3, 1, 6, 2, 0, 1}}};
     for (const auto& c : cases) {
-        randomState = {0, 0};
+        RandomState random{0, 0};
         Bytes picture(5 * 2 * 3 + Guard, GuardByte);
-        randomGreyFill(picture.data(), 5, 2, c.m);  // rows of 15 bytes
+        randomGreyFill(picture.data(), 5, 2, c.m, random);  // rows of 15 bytes
         for (size_t k = 0; k < 10; ++k)
             for (size_t b = 0; b < 3; ++b)
                 EXPECT_EQ(picture[k * 3 + b], c.levels[k]) << "m " << c.m << " pixel " << k;
         EXPECT_TRUE(guardIntact(picture, 30)) << "m " << c.m;
-        EXPECT_EQ(randomState.counter, 10u) << "m " << c.m;
+        EXPECT_EQ(random.counter, 10u) << "m " << c.m;
     }
 }
 
 TEST(RandomGreyFill, ModulusThreeGivesGreyLevelsZeroToTwo) {
-    GeneratorAt start(randomState);
+    RandomState random{0x5A5A00, 31};
     Bytes picture = randomBytes(5);
-    randomGreyFill(picture.data(), PictureWidth, PictureHeight, 3);
+    randomGreyFill(picture.data(), PictureWidth, PictureHeight, 3, random);
     size_t seen[3] = {}, wrong = 0;
     for (size_t k = 0; k < PicturePixels; ++k) {
         const uint8_t* px = &picture[k * 3];

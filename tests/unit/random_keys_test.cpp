@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "landscape/landscape_scene.h"
+#include "landscape/scene_drawing.h"
 #include "presentation/figure_page.h"
 #include "shell/keys.h"
 #include "shell/screen.h"
@@ -19,6 +20,10 @@ using input::randomKeyEvents;
 using input::RandomKeyEventsPerFrame;
 using input::RandomKeys;
 using input::startRandomKeys;
+
+// Static: what the pages below draw into and keep between frames.
+Screen screen;
+SceneDrawing drawing;
 
 // A page schedule: the title page, then every page for a while, the index page between them.
 int32_t scheduledPage(uint32_t frame) {
@@ -159,18 +164,19 @@ TEST(RandomKeys, TheLandscapeFliesToItsPositionClampAndTogglesTheStereoPair) {
         RandomKeys keys;
         startRandomKeys(keys, seed, false);
         static LandscapeScene scene;
-        initLandscapeScene(scene);
-        InputWord = 0;
+        initLandscapeScene(scene, screen);
+        RandomState random{0, 0};
+        uint32_t word = 0;
         KeyEvent out[RandomKeyEventsPerFrame];
         uint32_t clampFrame = 0, toggles = 0;
         for (uint32_t frame = 1; frame <= 2000 && (clampFrame == 0 || toggles < 2); ++frame) {
-            InputWord &= ~KeyZPressed;
+            word &= ~KeyZPressed;
             const uint32_t n = randomKeyEvents(keys, frame, 5, out);
-            for (uint32_t i = 0; i < n; ++i) keyEvent(out[i].virtualKey, out[i].down);
+            for (uint32_t i = 0; i < n; ++i) word = applyKey(word, out[i].virtualKey, out[i].down);
             // A navigation key ends a real visit; here the scene just carries on.
-            InputWord &= ~(KeyAHeld | KeyDHeld | KeyWHeld | KeySHeld | KeyEscPressed);
+            word &= ~(KeyAHeld | KeyDHeld | KeyWHeld | KeySHeld | KeyEscPressed);
             const uint8_t twoView = scene.twoView;
-            stepLandscapeScene(scene);
+            stepLandscapeScene(scene, drawing, word, random);
             toggles += scene.twoView != twoView;
             const bool clamped = scene.posX == PositionLimit || scene.posX == -PositionLimit ||
                                  scene.posY == PositionLimit || scene.posY == -PositionLimit;
@@ -178,8 +184,6 @@ TEST(RandomKeys, TheLandscapeFliesToItsPositionClampAndTogglesTheStereoPair) {
         }
         EXPECT_NE(clampFrame, 0u) << "seed " << seed;
         EXPECT_GE(toggles, 2u) << "seed " << seed;
-        screen.keepHeldKeys = 0;
-        InputWord = 0;
     }
 }
 
@@ -195,10 +199,11 @@ TEST(RandomKeys, TheFigureWalksOutOfTheWindowAndTowardTheEye) {
         KeyEvent out[RandomKeyEventsPerFrame];
         bool leftTheWindow = false, reachedTheEye = false;
         for (uint32_t frame = 1; frame <= 2500 && !(leftTheWindow && reachedTheEye); ++frame) {
-            InputWord = 0;
+            screen.InputWord = 0;
             const uint32_t n = randomKeyEvents(keys, frame, 9, out);
-            for (uint32_t i = 0; i < n; ++i) keyEvent(out[i].virtualKey, out[i].down);
-            updateFigurePage(page);
+            for (uint32_t i = 0; i < n; ++i)
+                screen.InputWord = applyKey(screen.InputWord, out[i].virtualKey, out[i].down);
+            updateFigurePage(page, screen);
             page.reportView = int32_t((frame >> 8) % 3);
             // The point between the ankles, seen from the eye (focal length 320 pixels).
             const int64_t x = page.measures[MidfeetMeasure], y = page.measures[MidfeetMeasure + 1],
@@ -210,7 +215,6 @@ TEST(RandomKeys, TheFigureWalksOutOfTheWindowAndTowardTheEye) {
         }
         EXPECT_TRUE(leftTheWindow) << "seed " << seed;
         EXPECT_TRUE(reachedTheEye) << "seed " << seed;
-        InputWord = 0;
     }
 }
 

@@ -1,4 +1,4 @@
-// The shared random generator, the base permutation and fresh gradient tables.
+// The random generator, the base permutation and fresh gradient tables.
 #include "fixmath/random.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,12 @@
 namespace {
 
 TEST(RandomGenerator, FirstBytesFromTheStartState) {
-    GeneratorAt start({0, 0});
+    RandomState random{0, 0};
     const uint8_t expected[] = {82, 19, 55, 95, 108, 176, 202, 30, 196, 71};
-    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(randomByte(), expected[i]) << "byte " << i;
-    EXPECT_EQ(randomState.counter, 10u);
-    EXPECT_EQ(randomState.last, 71);
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(randomByte(random), expected[i]) << "byte " << i;
+    EXPECT_EQ(random.counter, 10u);
+    EXPECT_EQ(random.last, 71);
 }
 
 TEST(RandomGenerator, OneStepFromAnyState) {
@@ -37,29 +38,30 @@ TEST(RandomGenerator, OneStepFromAnyState) {
         {0xFFFFFFFF, 5, 251, 0},             // the counter wraps to 0: index 5
     };
     for (const auto& c : cases) {
-        GeneratorAt state({c.counter, c.last});
-        EXPECT_EQ(randomByte(), c.byte) << c.counter << " " << int(c.last);
-        EXPECT_EQ(randomState.counter, c.counterAfter) << c.counter;
-        EXPECT_EQ(randomState.last, c.byte) << c.counter;
+        RandomState random{c.counter, c.last};
+        EXPECT_EQ(randomByte(random), c.byte) << c.counter << " " << int(c.last);
+        EXPECT_EQ(random.counter, c.counterAfter) << c.counter;
+        EXPECT_EQ(random.last, c.byte) << c.counter;
     }
 }
 
 TEST(RandomGenerator, BitsAndBytesShareOneStream) {
     const uint8_t stream[] = {82, 19, 55, 95, 108, 176, 202, 30, 196, 71};
     {
-        GeneratorAt start({0, 0});
-        for (size_t i = 0; i < std::size(stream); ++i) EXPECT_EQ(randomBit(), stream[i] & 1) << "bit " << i;
-        EXPECT_EQ(randomState.counter, 10u);
-        EXPECT_EQ(randomState.last, 71);
+        RandomState random{0, 0};
+        for (size_t i = 0; i < std::size(stream); ++i)
+            EXPECT_EQ(randomBit(random), stream[i] & 1) << "bit " << i;
+        EXPECT_EQ(random.counter, 10u);
+        EXPECT_EQ(random.last, 71);
     }
     {
         // Interleaved, each call takes the next element of the same stream.
-        GeneratorAt start({0, 0});
+        RandomState random{0, 0};
         for (size_t i = 0; i < std::size(stream); ++i) {
             if (i % 3 == 0) {
-                EXPECT_EQ(randomBit(), stream[i] & 1) << "call " << i;
+                EXPECT_EQ(randomBit(random), stream[i] & 1) << "call " << i;
             } else {
-                EXPECT_EQ(randomByte(), stream[i]) << "call " << i;
+                EXPECT_EQ(randomByte(random), stream[i]) << "call " << i;
             }
         }
     }

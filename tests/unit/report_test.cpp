@@ -13,6 +13,8 @@
 
 namespace {
 
+Screen screen;  // static: what the report is printed into
+
 using Picture = std::vector<uint8_t>;  // PictureBytes bytes, FrameBuffer layout
 
 // A figure standing mid-task: angles in 1024 units per turn, positions in figure units, and the
@@ -40,7 +42,7 @@ Picture frame() { return Picture(screen.FrameBuffer, screen.FrameBuffer + Pictur
 Picture renderReport(const ErgonomicResults& measures, int32_t view) {
     clearFrame(screen);
     screen.TextCursor = 1234;  // wherever the figure left it
-    drawReportLines(measures, view);
+    drawReportLines(screen, measures, view);
     return frame();
 }
 
@@ -98,7 +100,7 @@ TEST(ReportTest, FirstLineOfViewOneEndsInColumn31) {
     measures[UpperArmFlexionMeasure] = 996;
     measures[UpperArmFlexionMeasure + 1] = 1010;
     clearFrame(screen);
-    drawReportLine(ReportLines[0], measures, ReportLines[0].view1);
+    drawReportLine(screen, ReportLines[0], measures, ReportLines[0].view1);
     EXPECT_EQ(screen.TextCursor, 32);  // the line ends in column 31 with the blank after 355
     const Picture line = frame();
     EXPECT_TRUE(inked(line, 0, 30, 1));

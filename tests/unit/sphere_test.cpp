@@ -35,13 +35,12 @@ Vec landscapeCentre(int32_t frame, int32_t u) {
 }
 Vec landscapeLight(int32_t heading) { return {{8 * sin1024(heading), 1572864, 8 * cos1024(heading)}}; }
 
-// A waveTable after some frames of stirring; the shared generator is put back afterwards.
+// A waveTable after some frames of stirring from a show's start.
 PermutationTable stirredTable(int32_t stirs) {
-    const RandomState saved = randomState;
+    RandomState random{0, 0};
     PermutationTable table;
     initPermutation(table);
-    for (int32_t i = 0; i < stirs; ++i) stirPermutation(table);
-    randomState = saved;
+    for (int32_t i = 0; i < stirs; ++i) stirPermutation(table, random);
     return table;
 }
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+Screen screen;  // static: what the text is drawn into
+
 using Picture = std::vector<uint8_t>;  // PictureBytes bytes, FrameBuffer layout
 
 struct Rgb {

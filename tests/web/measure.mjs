@@ -75,7 +75,7 @@ for (let round = 0; round < Rounds; ++round) {
 }
 const webMs = (fastest.ms - fastest.blit) / n;
 console.log(`landscape, unpaced: ${(1000 * n / fastest.ms).toFixed(0)} frames/s, ${(fastest.ms / n).toFixed(2)} ms a frame` +
-  ` of which ${(fastest.blit / n).toFixed(2)} ms draws it on the canvas`);
+  ` (the canvas shows only the frames the run holds at: ${fastest.blit.toFixed(1)} ms in all)`);
 const nativeMs = (nativeTo - nativeFrom) * 1000 / n;
 console.log(`landscape scene frame: wasm ${webMs.toFixed(2)} ms, native ${nativeMs.toFixed(2)} ms,` +
   ` ratio ${(webMs / nativeMs).toFixed(2)} (the page's fastest of ${Rounds} runs, the native program's of ${Rounds * NativeRuns})`);

@@ -66,9 +66,10 @@ size_t differingPixels(const std::vector<uint8_t>& grab, const std::vector<uint8
 }
 
 void showFor(const uint8_t* picture, int frames) {
+    std::vector<KeyChange> keys;
     for (int i = 0; i < frames; ++i) {
         platform::showPicture(picture, uint32_t(i + 1));
-        platform::pumpEvents(uint32_t(i + 1));
+        platform::pumpEvents(uint32_t(i + 1), keys);
     }
 }
 
@@ -99,12 +100,15 @@ TEST_F(WindowBackend, NeverPresentsFasterThanSixtyFramesASecond) {
     EXPECT_LE(interval, 1000.0 / 60.0 * 1.5);  // and not much slower either
 }
 
-// Pumps for a few frames, so that events sent by xdotool have arrived.
-void pumpAWhile(const uint8_t* picture, int frames = 8) {
+// Pumps for a few frames, so that events sent by xdotool have arrived; the key events the pumps
+// deliver, in order.
+std::vector<KeyChange> pumpAWhile(const uint8_t* picture, int frames = 8) {
+    std::vector<KeyChange> keys;
     for (int i = 0; i < frames; ++i) {
         platform::showPicture(picture, 1);
-        platform::pumpEvents(1);
+        platform::pumpEvents(1, keys);
     }
+    return keys;
 }
 
 void xdotool(const std::string& arguments) {
@@ -114,7 +118,7 @@ void xdotool(const std::string& arguments) {
 TEST_F(WindowBackend, TranslatesKeysToTheKeyTable) {
     const std::vector<uint8_t> picture(PictureBytes, 0);
     pumpAWhile(picture.data());
-    InputWord = 0;
+    uint32_t word = 0;
     struct Step {
         const char* keys;
         uint32_t expected;  // InputWord after this step and all before it
@@ -133,35 +137,37 @@ TEST_F(WindowBackend, TranslatesKeysToTheKeyTable) {
     };
     for (const Step& step : steps) {
         xdotool(step.keys);
-        pumpAWhile(picture.data());
-        EXPECT_EQ(InputWord, step.expected) << step.keys;
+        for (const KeyChange& k : pumpAWhile(picture.data())) word = applyKey(word, k.virtualKey, k.down);
+        EXPECT_EQ(word, step.expected) << step.keys;
     }
 }
 
 TEST_F(WindowBackend, DeliversAutoRepeatKeyDowns) {
     const std::vector<uint8_t> picture(PictureBytes, 0);
     xdotool("keydown z");
-    int downs = 0;
+    int downs = 0, ups = 0;
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1400)) {
-        InputWord = 0;
+        std::vector<KeyChange> keys;
         platform::showPicture(picture.data(), 1);
-        platform::pumpEvents(1);
-        if (InputWord & KeyZPressed) ++downs;
+        platform::pumpEvents(1, keys);
+        for (const KeyChange& k : keys) {
+            ASSERT_EQ(k.virtualKey, VkZ);
+            (k.down ? downs : ups) += 1;
+        }
     }
     xdotool("keyup z");
     pumpAWhile(picture.data());
     EXPECT_GE(downs, 4) << "one key-down and then the keyboard's repeats";
+    EXPECT_EQ(ups, 0) << "repeats come as key-downs alone";
 }
 
 TEST_F(WindowBackend, AltEnterAndF11ShowAScaledFullscreenViewWithoutTouchingTheKeys) {
     const std::vector<uint8_t> picture = testPattern();
     for (const char* key : {"alt+Return", "F11"}) {
         pumpAWhile(picture.data());
-        InputWord = 0;
         xdotool(std::string("key ") + key);
-        pumpAWhile(picture.data(), 20);
-        EXPECT_EQ(InputWord, 0u) << key;
+        EXPECT_TRUE(pumpAWhile(picture.data(), 20).empty()) << key;
         // The test screen is 1280 x 1024: a whole scale of 2, centred, 32 black rows above and below.
         const std::vector<uint8_t> grab = grabScreen(0, 32, 1280, 960);
         ASSERT_FALSE(grab.empty());
@@ -170,8 +176,7 @@ TEST_F(WindowBackend, AltEnterAndF11ShowAScaledFullscreenViewWithoutTouchingTheK
         ASSERT_FALSE(top.empty());
         EXPECT_EQ(std::count(top.begin(), top.end(), 0), long(top.size())) << key;
         xdotool(std::string("key ") + key);
-        pumpAWhile(picture.data(), 20);
-        EXPECT_EQ(InputWord, 0u) << key;
+        EXPECT_TRUE(pumpAWhile(picture.data(), 20).empty()) << key;
         const std::vector<uint8_t> back = grabScreen(80, 60, PictureWidth, PictureHeight);
         ASSERT_FALSE(back.empty());
         EXPECT_EQ(differingPixels(back, picture, 1), 0u) << key;
@@ -182,9 +187,10 @@ TEST_F(WindowBackend, SigtermIsARequestToClose) {
     const std::vector<uint8_t> picture(PictureBytes, 0);
     std::raise(SIGTERM);
     bool close = false;
+    std::vector<KeyChange> keys;
     for (int i = 0; i < 5 && !close; ++i) {
         platform::showPicture(picture.data(), 1);
-        close = platform::pumpEvents(1);
+        close = platform::pumpEvents(1, keys);
     }
     EXPECT_TRUE(close);
 }
