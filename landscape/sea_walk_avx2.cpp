@@ -128,10 +128,10 @@ VORTANE_TARGET_AVX2 void wideSeaHeights(const Terrain& t, int32_t x, int32_t y, 
             const Lanes p = waveTerms - (((ridges ^ sign) - sign) << 10) + t.seaLevel;  // seaHeight
             // The colour's terms of the step's own: seaLevelTerm, with min as a select, and seaRed.
             const Lanes depth = Lanes(uint32_t(q) + uint32_t(j) * uint32_t(n) + stepQ);
-            const Lanes level = (depth >> 12) - ((p + t.u) >> 16) - 395;
-            const Lanes below = level < 58;
-            const Lanes f = (level & below) | (58 & ~below);
-            const ULanes red = ULanes((f + 68) & 255) << 16;
+            const Lanes level = (depth >> SeaDepthShift) - ((p + t.u) >> SeaHeightShift) - SeaLevelBase;
+            const Lanes below = level < SeaLevelMost;
+            const Lanes f = (level & below) | (SeaLevelMost & ~below);
+            const ULanes red = ULanes((f + SeaRedOffset) & 255) << 16;
             // The row p / q + HorizonRow, by dividing in doubles: |p| < 2^31 and 0 < q < 2^21 (the last
             // stage ends at depth 557056), so a quotient that is not whole lies at least 2^-21 from
             // every whole number, more than a double's rounding can move it, and truncating gives the
