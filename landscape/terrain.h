@@ -55,6 +55,11 @@ inline Unsigned cellKey(const Unsigned& nx, const Unsigned& ny) {
     return ((nx >> 8) & 255u) | (ny & 0xFF00u);
 }
 
+// The corner gradients of the cell whose key cellKey gives, under mask 255.
+inline CellGradients keyedCellGradients(const PermutationTable& table, uint32_t key) {
+    return cellGradients(table, key & 255u, key >> 8, 255u, 255u);
+}
+
 // The height field reads its noise a lattice cell at a time for many samples in a row: the cell is
 // set up again only when a sample leaves it. Tables with mask 255 only.
 struct CellNoise {
