@@ -116,6 +116,8 @@ void noiseBlockRows(void* context, int32_t band, int32_t bands) {
     const uint32_t firstBlock = uint32_t(bandStart(int32_t(blocks), band, bands)),
                    endBlock = uint32_t(bandStart(int32_t(blocks), band + 1, bands));
     for (uint32_t i0 = 32u * firstBlock; i0 < 32u * endBlock; i0 += 32) {
+        // cellGradients written out, the row hashes once for a row of blocks: called, it leads the
+        // compiler to other register choices in these loops, which draw the picture a few percent slower.
         // Bits 8-15 of 8i are bits 5-12 of i, even where 8i would wrap.
         const uint32_t cellY = (i0 >> 5) & 255u;
         const uint32_t p0 = BasePermutation[cellY];
@@ -168,11 +170,11 @@ void drawNoisePicture(uint8_t* buffer, const PermutationTable& table, int32_t wi
     runBands(noiseBlockRows, &picture);
 }
 
-NoiseColumn::NoiseColumn(const PermutationTable& t, int32_t x, int32_t y0, int32_t step, int32_t maskX,
+NoiseColumn::NoiseColumn(const PermutationTable& t, int32_t x, int32_t y0, int32_t step, int32_t maskXIn,
                          int32_t maskYIn)
     : table(t),
-      ix0(uint32_t(x >> 8) & uint32_t(maskX)),
-      ix1((ix0 + 1u) & uint32_t(maskX)),
+      cellX(uint32_t(x >> 8)),
+      maskX(uint32_t(maskXIn)),
       cellBase(uint32_t(y0) - 256u),
       maskY(uint32_t(maskYIn)),
       fx(x & 255),
@@ -190,11 +192,7 @@ void NoiseColumn::enterCell() {
     // of y are read (the cell's bits 8-15 under a mask of at most 255), so y can wrap in uint32_t.
     const uint32_t y = cellBase + uint32_t(fy);
     cellBase = y & ~255u;
-    const uint32_t cellY = (y >> 8) & 255u;
-    const uint32_t p0 = BasePermutation[cellY & maskY];
-    const uint32_t p1 = BasePermutation[(cellY + 1u) & maskY & 255u];
-    const uint32_t g00 = table.entries[(ix0 ^ p0) & 255u], g10 = table.entries[(ix1 ^ p0) & 255u];
-    const uint32_t g01 = table.entries[(ix0 ^ p1) & 255u], g11 = table.entries[(ix1 ^ p1) & 255u];
+    const auto [g00, g10, g01, g11] = cellGradients(table, cellX, y >> 8, maskX, maskY);
     fy = int32_t(y & 255u);
     const int32_t a0 = gradient2(g00, fx, fy), b0 = gradient2(g10, fx - 256, fy);
     const int32_t a1 = gradient2(g01, fx, fy - 256), b1 = gradient2(g11, fx - 256, fy - 256);

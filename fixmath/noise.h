@@ -47,6 +47,23 @@ inline int32_t gradient2(uint32_t g, int32_t u, int32_t v) {
     return f.u * u + f.v * v;
 }
 
+// The gradient bytes at the corners of the lattice cell (cellX, cellY), cellX + 1 and cellY + 1 taken
+// under the masks. A corner's byte is table.entries[column ^ BasePermutation[row]]: the row hash always
+// comes from BasePermutation, so stirring a table changes gradient strengths and directions but never
+// the lattice's hashing.
+struct CellGradients {
+    uint32_t g00, g10, g01, g11;  // the corners (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1)
+};
+
+inline CellGradients cellGradients(const PermutationTable& table, uint32_t cellX, uint32_t cellY,
+                                   uint32_t maskX, uint32_t maskY) {
+    const uint32_t p0 = BasePermutation[cellY & maskY & 255u];
+    const uint32_t p1 = BasePermutation[(cellY + 1u) & maskY & 255u];
+    const uint32_t ix0 = cellX & maskX, ix1 = (ix0 + 1u) & maskX;
+    return {table.entries[(ix0 ^ p0) & 255u], table.entries[(ix1 ^ p0) & 255u],
+            table.entries[(ix0 ^ p1) & 255u], table.entries[(ix1 ^ p1) & 255u]};
+}
+
 // 1-D noise of x along the table's gradients, -1792..1792.
 inline int32_t noise1(const PermutationTable& table, int32_t x, int32_t mask) {
     // The cell + 1 is taken in uint32_t: it wraps for the last cell and never overflows.
@@ -59,22 +76,15 @@ inline int32_t noise1(const PermutationTable& table, int32_t x, int32_t mask) {
     return lerp256(r0, r1, FadeTable[uint32_t(f)]);
 }
 
-// 2-D noise at (x, y), -5376..5376. The row hash always comes from BasePermutation, so stirring a
-// table changes gradient strengths and directions but never the lattice's hashing.
+// 2-D noise at (x, y), -5376..5376.
 inline int32_t noise2(const PermutationTable& table, int32_t x, int32_t y, int32_t maskX, int32_t maskY) {
-    const uint32_t cellY = uint32_t(y >> 8);
-    const uint32_t p0 = BasePermutation[cellY & uint32_t(maskY) & 255u];
-    const uint32_t p1 = BasePermutation[(cellY + 1u) & uint32_t(maskY) & 255u];
-    const uint32_t ix0 = uint32_t(x >> 8) & uint32_t(maskX);
-    const uint32_t ix1 = (ix0 + 1u) & uint32_t(maskX);
-    const uint32_t g00 = table.entries[(ix0 ^ p0) & 255u];
-    const uint32_t g10 = table.entries[(ix1 ^ p0) & 255u];
-    const uint32_t g01 = table.entries[(ix0 ^ p1) & 255u];
-    const uint32_t g11 = table.entries[(ix1 ^ p1) & 255u];
+    const CellGradients g =
+        cellGradients(table, uint32_t(x >> 8), uint32_t(y >> 8), uint32_t(maskX), uint32_t(maskY));
     const int32_t fx = x & 255, fy = y & 255;
     const int32_t weightX = FadeTable[uint32_t(fx)];
-    const int32_t bottom = lerp256(gradient2(g00, fx, fy), gradient2(g10, fx - 256, fy), weightX);
-    const int32_t top = lerp256(gradient2(g01, fx, fy - 256), gradient2(g11, fx - 256, fy - 256), weightX);
+    const int32_t bottom = lerp256(gradient2(g.g00, fx, fy), gradient2(g.g10, fx - 256, fy), weightX);
+    const int32_t top =
+        lerp256(gradient2(g.g01, fx, fy - 256), gradient2(g.g11, fx - 256, fy - 256), weightX);
     return lerp256(bottom, top, FadeTable[uint32_t(fy)]);
 }
 
@@ -88,15 +98,12 @@ struct NoiseCell {
 
     // The cell holding (x, y) for noise2(table, x, y, maskX, maskY).
     void set(const PermutationTable& table, int32_t x, int32_t y, int32_t maskX, int32_t maskY) {
-        const uint32_t cellY = uint32_t(y >> 8);
-        const uint32_t p0 = BasePermutation[cellY & uint32_t(maskY) & 255u];
-        const uint32_t p1 = BasePermutation[(cellY + 1u) & uint32_t(maskY) & 255u];
-        const uint32_t ix0 = uint32_t(x >> 8) & uint32_t(maskX);
-        const uint32_t ix1 = (ix0 + 1u) & uint32_t(maskX);
-        const GradientFactors& g00 = GradientTable[table.entries[(ix0 ^ p0) & 255u]];
-        const GradientFactors& g10 = GradientTable[table.entries[(ix1 ^ p0) & 255u]];
-        const GradientFactors& g01 = GradientTable[table.entries[(ix0 ^ p1) & 255u]];
-        const GradientFactors& g11 = GradientTable[table.entries[(ix1 ^ p1) & 255u]];
+        const CellGradients g =
+            cellGradients(table, uint32_t(x >> 8), uint32_t(y >> 8), uint32_t(maskX), uint32_t(maskY));
+        const GradientFactors& g00 = GradientTable[g.g00];
+        const GradientFactors& g10 = GradientTable[g.g10];
+        const GradientFactors& g01 = GradientTable[g.g01];
+        const GradientFactors& g11 = GradientTable[g.g11];
         // Lane 0: bottom end a0 = g00(fx, fy); lane 1: b0 - a0 with b0 = g10(fx - 256, fy); lanes 2 and 3
         // the same for the top, at fy - 256. Each stays within +-10752 over the cell.
         du = lanes(g00.u, g10.u - g00.u, g01.u, g11.u - g01.u);
@@ -170,7 +177,7 @@ struct NoiseColumn {
     void enterCell();  // sets up the cell holding y
 
     const PermutationTable& table;
-    uint32_t ix0, ix1, cellBase, maskY;  // cellBase + fy: the coordinate of the next value
+    uint32_t cellX, maskX, cellBase, maskY;  // cellBase + fy: the coordinate of the next value
     int32_t fx, weightX, dy, fy;
     int32_t bottom, top, bottomStep, topStep;  // 256 a + (b - a) w of both interpolations, and their steps
 };

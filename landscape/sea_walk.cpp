@@ -33,7 +33,6 @@ template <Finder Heights>
                                     int32_t n, int32_t limit, int32_t shift) {
     SeaSteps steps;
     int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
-    const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
     do {
         // The steps still ahead, one at least: every step of the batch lies before the limit.
         const int32_t due = q < limit ? (limit - q + n - 1) / n : 1;
@@ -50,8 +49,7 @@ template <Finder Heights>
         do {
             const int32_t p = steps.height[i], row = steps.row[i];
             const Reached reached{row > top, row > top + 1, row > top + 2};
-            const uint32_t colour =
-                seaColour(steps.f[i] + clamp((p - previous) >> seaSlopeShift, -8, 8), steps.red[i]);
+            const uint32_t colour = seaColour(steps.f[i] + seaSlope(p - previous, shift), steps.red[i]);
             if (reached.third || top + 2 > LastRow) [[unlikely]] {
                 if (reached.paints) top = paintRows(rows, top, row, colour);
             } else {

@@ -36,12 +36,11 @@ struct CornerFactors {
 };
 
 CornerFactors cornerFactors(const PermutationTable& table, uint32_t key) {
-    const uint32_t cellY = key >> 8, ix0 = key & 255u, ix1 = (ix0 + 1u) & 255u;
-    const uint32_t p0 = BasePermutation[cellY], p1 = BasePermutation[(cellY + 1u) & 255u];
-    const GradientFactors& g00 = GradientTable[table.entries[ix0 ^ p0]];
-    const GradientFactors& g10 = GradientTable[table.entries[ix1 ^ p0]];
-    const GradientFactors& g01 = GradientTable[table.entries[ix0 ^ p1]];
-    const GradientFactors& g11 = GradientTable[table.entries[ix1 ^ p1]];
+    const CellGradients g = keyedCellGradients(table, key);
+    const GradientFactors& g00 = GradientTable[g.g00];
+    const GradientFactors& g10 = GradientTable[g.g10];
+    const GradientFactors& g01 = GradientTable[g.g01];
+    const GradientFactors& g11 = GradientTable[g.g11];
     return {g00.u, g00.v, g10.u, g10.v, g01.u, g01.v, g11.u, g11.v};
 }
 
@@ -74,6 +73,7 @@ VORTANE_TARGET_AVX2 void wideSeaHeights(const Terrain& t, int32_t x, int32_t y, 
         const ULanes nx = ULanes(sx >> 8) - t.ridgeShift, ny = ULanes(sy >> 8);
         const Lanes indexY = Lanes(ULanes(sy >> 5) & 1023u),
                     indexX = Lanes((ULanes(sx >> 6) - t.waveShift) & 1023u);
+        // cellKey written out: a template built without AVX2 cannot hand back AVX2's lanes.
         const Lanes key = Lanes(((nx >> 8) & 255u) | (ny & 0xFF00u));
         const Lanes cellX = Lanes(nx & 255u), cellY = Lanes(ny & 255u);
         std::memcpy(alongY + 8 * g, &indexY, sizeof indexY);
@@ -128,10 +128,10 @@ VORTANE_TARGET_AVX2 void wideSeaHeights(const Terrain& t, int32_t x, int32_t y, 
             const Lanes p = waveTerms - (((ridges ^ sign) - sign) << 10) + t.seaLevel;  // seaHeight
             // The colour's terms of the step's own: seaLevelTerm, with min as a select, and seaRed.
             const Lanes depth = Lanes(uint32_t(q) + uint32_t(j) * uint32_t(n) + stepQ);
-            const Lanes level = (depth >> 12) - ((p + t.u) >> 16) - 395;
-            const Lanes below = level < 58;
-            const Lanes f = (level & below) | (58 & ~below);
-            const ULanes red = ULanes((f + 68) & 255) << 16;
+            const Lanes level = (depth >> SeaDepthShift) - ((p + t.u) >> SeaHeightShift) - SeaLevelBase;
+            const Lanes below = level < SeaLevelMost;
+            const Lanes f = (level & below) | (SeaLevelMost & ~below);
+            const ULanes red = ULanes((f + SeaRedOffset) & 255) << 16;
             // The row p / q + HorizonRow, by dividing in doubles: |p| < 2^31 and 0 < q < 2^21 (the last
             // stage ends at depth 557056), so a quotient that is not whole lies at least 2^-21 from
             // every whole number, more than a double's rounding can move it, and truncating gives the

@@ -33,12 +33,13 @@ void laneSeaHeights(const Terrain& t, int32_t x, int32_t y, int32_t q, int32_t k
         const Lanes sign = ridge >> 31;
         const Lanes p = waves - (((ridge ^ sign) - sign) << 10) + seaLevel;  // seaHeight
         // seaLevelTerm, with min as a select, and seaRed.
-        const Lanes level = (Lanes(depth) >> 12) - ((p + cameraU) >> 16) - 395;
-        const Lanes below = level < 58;
-        const Lanes f = (level & below) | (58 & ~below);
+        const Lanes level =
+            (Lanes(depth) >> SeaDepthShift) - ((p + cameraU) >> SeaHeightShift) - SeaLevelBase;
+        const Lanes below = level < SeaLevelMost;
+        const Lanes f = (level & below) | (SeaLevelMost & ~below);
         store(steps.height + g, p);
         store(steps.f + g, f);
-        store(steps.red + g, ULanes((f + 68) & 255) << 16);
+        store(steps.red + g, ULanes((f + SeaRedOffset) & 255) << 16);
         store(steps.row + g, rowsOf(p, Lanes(depth)));
     }
 }

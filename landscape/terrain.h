@@ -26,7 +26,7 @@ constexpr int32_t SeaRestLevel = 20250624;
 // shift scales the height differences that shade the colours.
 struct Stage {
     int32_t limitIncrease;  // march units added to the depth limit
-    int32_t slopeShift;     // a slope is (p - previous) >> slopeShift, and >> 9 more at sea
+    int32_t slopeShift;     // a slope is (p - previous) >> slopeShift, and >> SeaSlopeShift more at sea
     bool halve;             // halves the step; false: doubles it
 };
 constexpr Stage Stages[8] = {{0, 0, false},     {20480, 1, false}, {65536, 2, false}, {65536, 3, false},
@@ -53,6 +53,11 @@ inline bool onIsland(int32_t x, int32_t y) {
 template <typename Unsigned>
 inline Unsigned cellKey(const Unsigned& nx, const Unsigned& ny) {
     return ((nx >> 8) & 255u) | (ny & 0xFF00u);
+}
+
+// The corner gradients of the cell whose key cellKey gives, under mask 255.
+inline CellGradients keyedCellGradients(const PermutationTable& table, uint32_t key) {
+    return cellGradients(table, key & 255u, key >> 8, 255u, 255u);
 }
 
 // The height field reads its noise a lattice cell at a time for many samples in a row: the cell is
@@ -85,9 +90,23 @@ struct TerrainNoise {
     return waves - 1024 * magnitude(ridge) + t.seaLevel;
 }
 
-// The sea colour's level at depth q for height p: darker far out, lighter high up, at most 58.
+// The sea's colour, the same in every path: its level term f = min((q >> SeaDepthShift) -
+// ((p + u) >> SeaHeightShift) - SeaLevelBase, SeaLevelMost) for height p at depth q and camera height
+// u, and its shade e = f + the slope, (rise >> shift + SeaSlopeShift) within +-SeaSlopeMost. A pixel
+// word (packColour) takes the low 8 bits of e + SeaBlueOffset, e + SeaGreenOffset and f + SeaRedOffset
+// as its blue, green and red bytes.
+constexpr int32_t SeaDepthShift = 12, SeaHeightShift = 16, SeaLevelBase = 395, SeaLevelMost = 58;
+constexpr int32_t SeaSlopeShift = 9, SeaSlopeMost = 8;
+constexpr int32_t SeaBlueOffset = -67, SeaGreenOffset = 84, SeaRedOffset = 68;
+
+// The sea colour's level at depth q for height p: darker far out, lighter high up, at most SeaLevelMost.
 inline int32_t seaLevelTerm(const Terrain& t, int32_t q, int32_t p) {
-    return min((q >> 12) - ((p + t.u) >> 16) - 395, 58);
+    return min((q >> SeaDepthShift) - ((p + t.u) >> SeaHeightShift) - SeaLevelBase, SeaLevelMost);
+}
+
+// The slope's part of the sea's shade, for a rise of p - previous and a stage's slope shift.
+inline int32_t seaSlope(int32_t rise, int32_t shift) {
+    return clamp(rise >> (shift + SeaSlopeShift), -SeaSlopeMost, SeaSlopeMost);
 }
 
 // The island's height at (x, y): its relief and detail noise.
@@ -103,16 +122,16 @@ inline int32_t sandGrain(const Terrain& t, TerrainNoise& noise, int32_t x, int32
            (BasePermutation[((y >> 10) & 255) ^ BasePermutation[(x >> 10) & 255]] >> 5);
 }
 
-// The sea's blue and green bytes by e's low 8 bits: e - 67 and e + 84.
+// The sea's blue and green bytes by e's low 8 bits.
 constexpr std::array<uint32_t, 256> makeSeaBlueGreen() {
     std::array<uint32_t, 256> t{};
-    for (int32_t e = 0; e < 256; ++e) t[size_t(e)] = packColour(e - 67, e + 84, 0);
+    for (int32_t e = 0; e < 256; ++e) t[size_t(e)] = packColour(e + SeaBlueOffset, e + SeaGreenOffset, 0);
     return t;
 }
 inline constexpr std::array<uint32_t, 256> SeaBlueGreen = makeSeaBlueGreen();
 
 // The sea's red byte, in place, from its level term f.
-inline uint32_t seaRed(int32_t f) { return uint32_t((f + 68) & 255) << 16; }
+inline uint32_t seaRed(int32_t f) { return uint32_t((f + SeaRedOffset) & 255) << 16; }
 
 // The sea's colour: blue and green by its shade e (the level term plus the slope), red as seaRed gives.
 inline uint32_t seaColour(int32_t e, uint32_t red) { return SeaBlueGreen[uint32_t(e) & 255u] | red; }

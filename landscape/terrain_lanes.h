@@ -136,12 +136,11 @@ struct CellCorners {
 
     void set(const PermutationTable& table, int32_t cell) {
         key = cell;
-        const uint32_t cellY = uint32_t(cell) >> 8, ix0 = uint32_t(cell) & 255u, ix1 = (ix0 + 1u) & 255u;
-        const uint32_t p0 = BasePermutation[cellY], p1 = BasePermutation[(cellY + 1u) & 255u];
-        g00 = Lanes{} + GradientHalves[table.entries[ix0 ^ p0]];
-        g10 = Lanes{} + GradientHalves[table.entries[ix1 ^ p0]];
-        g01 = Lanes{} + GradientHalves[table.entries[ix0 ^ p1]];
-        g11 = Lanes{} + GradientHalves[table.entries[ix1 ^ p1]];
+        const CellGradients g = keyedCellGradients(table, uint32_t(cell));
+        g00 = Lanes{} + GradientHalves[g.g00];
+        g10 = Lanes{} + GradientHalves[g.g10];
+        g01 = Lanes{} + GradientHalves[g.g01];
+        g11 = Lanes{} + GradientHalves[g.g11];
     }
 
     // noise2 at the offsets (u, v) inside the cell, with their fade weights, exactly as NoiseCell

@@ -27,7 +27,6 @@ bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count)
                                         int32_t n, int32_t limit, int32_t shift) {
     int32_t x = m.x, y = m.y, q = m.q, top = m.top, previous = m.previous;
     bool previousIsland = m.previousIsland;
-    const int32_t seaSlopeShift = shift + 9;  // (a >> shift) >> 9 in one
     do {
         const bool island = onIsland(x, y);
         const int32_t p = island ? islandHeight(t, m.noise, x, y) : seaHeight(t, m.noise.ridges, x, y);
@@ -42,7 +41,7 @@ bool mayReachIsland(int32_t x, int32_t y, int32_t kx, int32_t ky, int32_t count)
                 colour = packColour(e + 75, e + 120, e - 116);
             } else {
                 const int32_t f = seaLevelTerm(t, q, p);
-                colour = seaColour(f + clamp((p - previous) >> seaSlopeShift, -8, 8), seaRed(f));
+                colour = seaColour(f + seaSlope(p - previous, shift), seaRed(f));
             }
             if (!reached.third && top + 2 <= LastRow) {
                 paintTwoRows(rows, top, colour);

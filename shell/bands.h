@@ -17,6 +17,10 @@ struct BandRunner {
     void (*run)(BandJob job, void* context);
 };
 
+// The runner of one band on the calling thread: bandRunner until a program installs another, and what
+// it goes back to.
+void runAlone(BandJob job, void* context);
+
 extern BandRunner bandRunner;
 
 // Runs job(context, b, n) for b = 0..n - 1, n = bandRunner.threads; returns when all are done.

@@ -105,8 +105,6 @@ void runOnPool(BandJob job, void* context) {
     }
 }
 
-void runAlone(BandJob job, void* context) { job(context, 0, 1); }
-
 }  // namespace
 
 void useBandThreads(int32_t threads) {
