@@ -29,7 +29,7 @@ extern "C" {
 // be made (said on the page).
 EMSCRIPTEN_KEEPALIVE int vortane_start() {
     for (const char number : {'1', '2', '4'}) {
-        if (!headless::writeBmp(std::string("/") + number + ".bmp", drawBackgroundPicture(number))) {
+        if (!files::writeBmp(std::string("/") + number + ".bmp", drawBackgroundPicture(number))) {
             web::reportError("vortane: the background pictures could not be made");
             return 0;
         }

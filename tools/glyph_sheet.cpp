@@ -189,7 +189,7 @@ void drawText(const std::vector<std::string>& lines) {
 int main(int argc, char** argv) {
     if (argc == 2 && argv[1][0] != '-') {
         drawSheet();
-        if (!headless::writePng(argv[1], picture.data())) {
+        if (!files::writePng(argv[1], picture.data())) {
             std::fprintf(stderr, "glyph_sheet: cannot write %s\n", argv[1]);
             return 1;
         }
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     }
     if (argc >= 4 && std::strcmp(argv[1], "--text") == 0) {
         drawText(toLines(std::vector<std::string>(argv + 3, argv + argc)));
-        if (!headless::writePng(argv[2], picture.data())) {
+        if (!files::writePng(argv[2], picture.data())) {
             std::fprintf(stderr, "glyph_sheet: cannot write %s\n", argv[2]);
             return 1;
         }

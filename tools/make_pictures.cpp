@@ -16,8 +16,8 @@ namespace {
 bool writeBoth(const std::string& dir, char number, bool png) {
     const uint8_t* picture = drawBackgroundPicture(number);
     const std::string name = dir + "/" + number;
-    bool ok = headless::writeBmp(name + ".bmp", picture);
-    if (png) ok = headless::writePng(name + ".png", picture) && ok;
+    bool ok = files::writeBmp(name + ".bmp", picture);
+    if (png) ok = files::writePng(name + ".png", picture) && ok;
     return ok;
 }
 

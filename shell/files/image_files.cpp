@@ -11,7 +11,7 @@
 #include <csetjmp>
 #endif
 
-namespace headless {
+namespace files {
 namespace {
 
 constexpr uint32_t kWidth = 640;
@@ -107,4 +107,4 @@ bool writePng(const std::string& path, const uint8_t* picture) {
 }
 #endif
 
-}  // namespace headless
+}  // namespace files

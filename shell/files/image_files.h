@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace headless {
+namespace files {
 
 // `picture` is always a whole frame: 640 x 480 pixels of blue, green, red, rows of 1920 bytes,
 // row 0 the bottom row (921,600 bytes).
@@ -16,4 +16,4 @@ bool writeBmp(const std::string& path, const uint8_t* picture);
 // Returns false on any failure of the file or the encoder.
 bool writePng(const std::string& path, const uint8_t* picture);
 
-}  // namespace headless
+}  // namespace files

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace headless {
+namespace files {
 namespace {
 
 // The first 32 bits of the fractional parts of the cube roots of the first 64 primes.
@@ -99,4 +99,4 @@ std::string sha256Hex(const uint8_t* data, size_t size) {
     return hex;
 }
 
-}  // namespace headless
+}  // namespace files

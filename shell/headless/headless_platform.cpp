@@ -99,7 +99,7 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
         const int32_t page = s.pageProbe ? s.pageProbe() : -1;
         if (s.traceHash || s.hashFrames.contains(frame))
             std::fprintf(s.trace, "%u %d %s\n", unsigned(frame), int(page),
-                         headless::sha256Hex(picture, PictureBytes).c_str());
+                         files::sha256Hex(picture, PictureBytes).c_str());
         else
             std::fprintf(s.trace, "%u %d\n", unsigned(frame), int(page));
     }
@@ -113,8 +113,8 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     if (s.dumpFrames.contains(frame)) {
         const std::string bmp = headless::frameFileName(s.dumpDir, frame, "bmp");
         const std::string png = headless::frameFileName(s.dumpDir, frame, "png");
-        if (!headless::writeBmp(bmp, picture)) headless::fail("cannot write " + headless::shownPath(bmp));
-        if (!headless::writePng(png, picture)) headless::fail("cannot write " + headless::shownPath(png));
+        if (!files::writeBmp(bmp, picture)) headless::fail("cannot write " + headless::shownPath(bmp));
+        if (!files::writePng(png, picture)) headless::fail("cannot write " + headless::shownPath(png));
     }
     if (s.video.fd >= 0 && !headless::writeVideoFrame(s.video, picture)) {
         headless::fail("ffmpeg stopped taking frames for " + s.video.path);

@@ -195,7 +195,7 @@ void saveScreenshot() {
     std::snprintf(name, sizeof name, "vortane-%06u.png", unsigned(shownFrame));
     const std::string& folder = windowOptions().startFolder;
     const std::string path = folder.empty() ? std::string(name) : folder + "/" + name;
-    if (headless::writePng(path, lastPicture))
+    if (files::writePng(path, lastPicture))
         std::fprintf(stderr, "vortane: frame %u saved as %s\n", unsigned(shownFrame), path.c_str());
     else
         std::fprintf(stderr, "vortane: cannot save frame %u as %s\n", unsigned(shownFrame), path.c_str());

@@ -101,7 +101,7 @@ void saveShownFrame() {
     char name[32];
     std::snprintf(name, sizeof name, "vortane-%06u.bmp", unsigned(shownFrame));
     const std::string path = startFolder + "\\" + name;
-    if (headless::writeBmp(path, paintSource))
+    if (files::writeBmp(path, paintSource))
         std::fprintf(stderr, "vortane: frame %u saved as %s\n", unsigned(shownFrame), path.c_str());
     else
         std::fprintf(stderr, "vortane: cannot save frame %u as %s\n", unsigned(shownFrame), path.c_str());

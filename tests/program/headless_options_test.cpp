@@ -111,7 +111,7 @@ TEST(HeadlessOptions, DumpsExactlyTheChosenFramesAsTheyAre) {
         ASSERT_EQ(bytes.size(), 54u + 921600u);
         EXPECT_EQ(bytes.substr(0, 2), "BM");
         // The dump's picture bytes are the frame the trace hashed.
-        EXPECT_EQ(headless::sha256Hex(reinterpret_cast<const uint8_t*>(bytes.data()) + 54, 921600),
+        EXPECT_EQ(files::sha256Hex(reinterpret_cast<const uint8_t*>(bytes.data()) + 54, 921600),
                   run.hash[frame])
             << name;
     }

@@ -103,7 +103,7 @@ inline uint64_t frameFingerprint(const uint8_t* picture) {
     return h;
 }
 
-inline std::string frameSha256(const uint8_t* picture) { return headless::sha256Hex(picture, PictureBytes); }
+inline std::string frameSha256(const uint8_t* picture) { return files::sha256Hex(picture, PictureBytes); }
 
 // One frame of a golden trace (tests/golden/NAME.trace, lines "N page [sha256]").
 struct GoldenFrame {

@@ -18,7 +18,7 @@
 
 namespace {
 
-using headless::sha256Hex;
+using files::sha256Hex;
 
 std::string sha256Of(const std::string& message) {
     return sha256Hex(reinterpret_cast<const uint8_t*>(message.data()), message.size());
@@ -97,7 +97,7 @@ TEST(HeadlessImageFiles, BmpIsHeaderThenFrameBytes) {
     const std::vector<uint8_t> picture = testPicture();
     const TemporaryFolder folder;
     const std::string path = folder.file("frame.bmp");
-    ASSERT_TRUE(headless::writeBmp(path, picture.data()));
+    ASSERT_TRUE(files::writeBmp(path, picture.data()));
     const std::vector<uint8_t> file = readFile(path);
     ASSERT_EQ(file.size(), 921654u);
 
@@ -166,7 +166,7 @@ TEST(HeadlessImageFiles, PngShowsTheFrameUprightInRgb) {
     const std::vector<uint8_t> picture = testPicture();
     const TemporaryFolder folder;
     const std::string path = folder.file("frame.png");
-    ASSERT_TRUE(headless::writePng(path, picture.data()));
+    ASSERT_TRUE(files::writePng(path, picture.data()));
     DecodedPng decoded;
     ASSERT_TRUE(decodePng(path, decoded));
     EXPECT_EQ(decoded.bitDepth, 8);
@@ -192,10 +192,10 @@ TEST(HeadlessImageFiles, MissingDirectoryFails) {
     const TemporaryFolder folder;
     const std::string directory = folder.file("no_such_directory");
     const std::string bmp = (std::filesystem::path(directory) / "frame.bmp").string();
-    EXPECT_FALSE(headless::writeBmp(bmp, picture.data()));
+    EXPECT_FALSE(files::writeBmp(bmp, picture.data()));
 #ifndef VORTANE_NO_PNG
     const std::string png = (std::filesystem::path(directory) / "frame.png").string();
-    EXPECT_FALSE(headless::writePng(png, picture.data()));
+    EXPECT_FALSE(files::writePng(png, picture.data()));
 #endif
     EXPECT_FALSE(std::filesystem::exists(directory));
 }
@@ -206,9 +206,9 @@ TEST(HeadlessImageFiles, FullDeviceFails) {
     const char* fullDevice = "/dev/full";
     if (!std::filesystem::exists(fullDevice)) GTEST_SKIP() << "no full device here";
     const std::vector<uint8_t> picture = testPicture();
-    EXPECT_FALSE(headless::writeBmp(fullDevice, picture.data()));
+    EXPECT_FALSE(files::writeBmp(fullDevice, picture.data()));
 #ifndef VORTANE_NO_PNG
-    EXPECT_FALSE(headless::writePng(fullDevice, picture.data()));
+    EXPECT_FALSE(files::writePng(fullDevice, picture.data()));
 #endif
 }
 
