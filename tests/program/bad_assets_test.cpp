@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <sstream>
 
 #include "run_headless.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -84,17 +88,65 @@ TEST(BadAssets, TheTourRunsToItsEndWhateverTheFilesHold) {
     }
 }
 
+// The path of `program` in a folder of PATH; empty if none holds it.
+std::string onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = folder + "/" + program;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+// Root reads every file, so as root the program runs as the user nobody (uid and gid 65534, no
+// other groups) through setpriv: a copy of it, in a folder of the test's own that nobody may enter
+// and write the trace in, beside assets it may read but for the picture.
 TEST(BadAssets, AnUnreadablePictureIsAMissingOne) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    const fs::path folder = temporaryPath("assets");
+    const TemporaryFolder work("vortane-unreadable");
+    const fs::path folder = work.path() / "assets";
     fs::copy(VORTANE_SOURCE_DIR "/assets", folder);
+    const std::string script = readFile(VORTANE_SOURCE_DIR "/tests/scripts/tour.keys");
+    std::vector<std::string> command = {VORTANE_HEADLESS};
+    if (geteuid() == 0) {
+        const std::string setpriv = onPath("setpriv");
+        if (setpriv.empty())
+            GTEST_SKIP() << "root reads every file, and no setpriv on PATH runs the program as nobody";
+        const fs::path program = work.path() / "vortane-headless";
+        fs::copy_file(VORTANE_HEADLESS, program);
+        const fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(program, readable);
+        fs::permissions(folder, readable);
+        for (const fs::directory_entry& file : fs::directory_iterator(folder))
+            fs::permissions(file.path(), fs::perms::others_read, fs::perm_options::add);
+        ASSERT_EQ(chown(work.path().c_str(), 65534, 65534), 0) << std::strerror(errno);
+        command = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", program.string()};
+        std::vector<std::string> probe(command.begin() + 1, command.end());
+        probe.push_back("--version");
+        const HeadlessRun version = runProgramRaw(setpriv, probe);
+        if (version.status != 0)
+            GTEST_SKIP() << "root reads every file, and setpriv cannot run the program as nobody here: "
+                         << version.errors;
+    }
+    // The last frame of every page the tour shows, hashed: the pictures behind them all.
+    const std::vector<int> pages = tourPages();
+    std::string lastFrames;
+    for (size_t n = 1; n < pages.size(); ++n)
+        if (n + 1 == pages.size() || pages[n + 1] != pages[n]) {
+            if (!lastFrames.empty()) lastFrames += ',';
+            lastFrames += std::to_string(n);
+        }
+    const std::vector<std::string> hashes = {"--hash-frames", lastFrames};
     fs::permissions(folder / "2.bmp", fs::perms::none);
-    const HeadlessRun run =
-        runHeadlessIn(folder.string(), readFile(VORTANE_SOURCE_DIR "/tests/scripts/tour.keys"), {});
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.page, tourPages());
-    fs::permissions(folder / "2.bmp", fs::perms::owner_all);
-    fs::remove_all(folder);
+    const HeadlessRun unreadable =
+        runCommandIn(command, work.path().string(), folder.string(), script, hashes);
+    EXPECT_EQ(unreadable.status, 0) << unreadable.errors;
+    EXPECT_EQ(unreadable.page, pages);
+    fs::remove(folder / "2.bmp");
+    const HeadlessRun missing = runHeadlessIn(folder.string(), script, hashes);
+    ASSERT_NE(runHeadless(script, hashes).hash, missing.hash) << "the tour shows nothing of the picture";
+    EXPECT_EQ(unreadable.hash, missing.hash) << "the frames are not those drawn without the picture";
 }
 
 }  // namespace

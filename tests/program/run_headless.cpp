@@ -86,15 +86,17 @@ HeadlessRun runHeadless(const std::string& script, const std::vector<std::string
     return runHeadlessIn(VORTANE_SOURCE_DIR "/assets", script, arguments, withHash);
 }
 
-HeadlessRun runHeadlessIn(const std::string& folder, const std::string& script,
-                          const std::vector<std::string>& arguments, bool withHash) {
-    const std::string scriptPath = temporaryPath("script.keys");
-    const std::string tracePath = temporaryPath("trace.txt");
+namespace {
+
+HeadlessRun runWithTrace(const std::vector<std::string>& command, const std::string& scriptPath,
+                         const std::string& tracePath, const std::string& folder, const std::string& script,
+                         const std::vector<std::string>& arguments, bool withHash) {
     writeFile(scriptPath, script);
-    std::vector<std::string> args = {"-C", folder, "--keys", scriptPath, "--trace", tracePath};
+    std::vector<std::string> args(command.begin() + 1, command.end());
+    args.insert(args.end(), {"-C", folder, "--keys", scriptPath, "--trace", tracePath});
     if (withHash) args.push_back("--hash");
     args.insert(args.end(), arguments.begin(), arguments.end());
-    HeadlessRun run = runHeadlessRaw(args);
+    HeadlessRun run = runProgramRaw(command.front(), args);
     std::istringstream trace(readFile(tracePath));
     std::string line;
     run.page.push_back(-1);
@@ -110,4 +112,19 @@ HeadlessRun runHeadlessIn(const std::string& folder, const std::string& script,
         run.hash.push_back(hash);
     }
     return run;
+}
+
+}  // namespace
+
+HeadlessRun runHeadlessIn(const std::string& folder, const std::string& script,
+                          const std::vector<std::string>& arguments, bool withHash) {
+    return runWithTrace({VORTANE_HEADLESS}, temporaryPath("script.keys"), temporaryPath("trace.txt"), folder,
+                        script, arguments, withHash);
+}
+
+HeadlessRun runCommandIn(const std::vector<std::string>& command, const std::string& work,
+                         const std::string& folder, const std::string& script,
+                         const std::vector<std::string>& arguments, bool withHash) {
+    return runWithTrace(command, work + "/script.keys", work + "/trace.txt", folder, script, arguments,
+                        withHash);
 }

@@ -30,6 +30,11 @@ HeadlessRun runHeadless(const std::string& script, const std::vector<std::string
 // The same in another folder of assets.
 HeadlessRun runHeadlessIn(const std::string& folder, const std::string& script,
                           const std::vector<std::string>& arguments, bool withHash = false);
+// The same started by `command`: the program's path, or a launcher's with its words and then the
+// program's; the script and the trace go in the folder `work`.
+HeadlessRun runCommandIn(const std::vector<std::string>& command, const std::string& work,
+                         const std::string& folder, const std::string& script,
+                         const std::vector<std::string>& arguments, bool withHash = false);
 // Runs the program with exactly these arguments (no script, no trace), capturing what it writes.
 HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments);
 // The same for another copy of the program.

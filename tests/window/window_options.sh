@@ -4,6 +4,8 @@
 # on F12, which vortane-headless and --play must both follow to the same frames.
 # Arguments: the vortane program, the vortane-headless program, the assets folder.
 set -u
+# shellcheck source-path=SCRIPTDIR source=helpers.sh
+. "$(dirname "$0")/helpers.sh"
 vortane=$1
 headless=$2
 assets=$3
@@ -18,7 +20,6 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
 # Waits up to $2 seconds for process $1 to end; its status in $status.
 waitEnd() {
   local deadline=$(( $(milliseconds) + $2 * 1000 ))
@@ -30,10 +31,12 @@ waitEnd() {
 }
 # Pixels that differ between two pictures (any format ImageMagick reads).
 differing() { compare -metric AE "$1" "$2" null: 2>&1; }
-# ImageMagick's convert, beside its compare: a convert earlier in PATH may be another program.
-convert=$(dirname "$(command -v compare)")/convert
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }  # held a tenth of a second, as a hand does
+running() { kill -0 "$pid" 2>/dev/null || fail "$1: vortane ended by itself"; }
+# Whether the screen's rectangle $2 shows the picture of pixel hash $3 while vortane runs.
+screenShows() { running "$1" && [ "$(screenHash "$2")" = "$3" ]; }
 cd "$work" || exit 1
+makeReferences "$headless" "$assets" "$work" || fail "vortane-headless cannot draw the title and index pages"
 
 # The command line as the shell sees it: status, and the first line of standard output or error.
 while IFS='|' read -r args expectedStatus expectedLine; do
@@ -75,35 +78,41 @@ printf '150 down Esc\n151 up Esc\n230 down D\n231 up D\n' >page2.keys
 "$convert" expected/000400.png -scale 200% doubled.png
 "$vortane" -C "$assets" --scale 2 --play "$work/page2.keys" 2>/dev/null &
 pid=$!
-sleep 7
-import -window root -crop 1280x960+80+60 +repage scale2.png
+if ! waitFor 20 screenShows "--scale 2" 1280x960+80+60 "$(pixelHash doubled.png)"; then
+  import -window root -crop 1280x960+80+60 +repage scale2.png
+  fail "--scale 2: 20 s on, $(differing scale2.png doubled.png) of 1,228,800 screen pixels differ from the frame doubled"
+fi
 kill -TERM "$pid"
 waitEnd "$pid" 5 || fail "--scale 2: still running after SIGTERM"
-n=$(differing scale2.png doubled.png)
-[ "$n" = 0 ] || fail "--scale 2: $n of 1,228,800 screen pixels differ from the frame doubled"
 echo "--scale 2: the 1280 x 960 window at (80, 60) shows the frame doubled pixel for pixel"
 
 # An ordinary window: titled, resizable, the picture by whole factors and centred on black.
 "$vortane" -C "$assets" --window --play "$work/page2.keys" 2>/dev/null &
 pid=$!
-sleep 7
-id=$(xdotool search --sync --pid "$pid" --name '^Vortane$' | head -1)
-[ -n "$id" ] || fail "--window: no window named Vortane"
+windowFound() {
+  running "--window"
+  id=$(xdotool search --onlyvisible --pid "$pid" --name '^Vortane$' | head -1)
+  [ -n "$id" ]
+}
+waitFor 10 windowFound || fail "--window: no window named Vortane 10 s after the start"
 [ "$(xdotool getwindowname "$id")" = Vortane ] || fail "--window: the window is named $(xdotool getwindowname "$id")"
 xdotool windowmove "$id" 0 0  # the whole window on screen, where import can grab it
 hints=$(xprop -id "$id" WM_NORMAL_HINTS)
 grep -q "program specified maximum size" <<<"$hints" && fail "--window: not resizable: $hints"
+# Whether the window shows the picture whose pixel hash is $expected.
+windowShows() { running "--window" && [ "$(import -window "$id" -depth 8 rgb:- | sha256sum | cut -d' ' -f1)" = "$expected" ]; }
 # Size, the scale it must show, and the picture's place in the window.
 for size in "1400 1000 2 60 20" "700 500 1 30 10" "1300 1199 2 10 119"; do
   read -r w h scale x y <<<"$size"
-  xdotool windowsize "$id" "$w" "$h"
-  sleep 0.6
-  import -window "$id" window.png
-  [ "$(identify -format '%wx%h' window.png)" = "${w}x${h}" ] || fail "--window: size $(identify -format '%wx%h' window.png), asked ${w}x${h}"
   "$convert" expected/000400.png -scale $((scale * 100))% scaled.png
   "$convert" -size "${w}x${h}" xc:black scaled.png -geometry "+$x+$y" -composite expected-window.png
-  n=$(differing window.png expected-window.png)
-  [ "$n" = 0 ] || fail "--window at ${w}x${h}: $n pixels differ from the frame at scale $scale centred on black"
+  expected=$(pixelHash expected-window.png)
+  xdotool windowsize "$id" "$w" "$h"
+  if ! waitFor 20 windowShows; then
+    import -window "$id" window.png
+    [ "$(identify -format '%wx%h' window.png)" = "${w}x${h}" ] || fail "--window: size $(identify -format '%wx%h' window.png), asked ${w}x${h}"
+    fail "--window at ${w}x${h}: $(differing window.png expected-window.png) pixels differ from the frame at scale $scale centred on black"
+  fi
 done
 kill -TERM "$pid"
 waitEnd "$pid" 5 || fail "--window: still running after SIGTERM"
@@ -112,17 +121,18 @@ echo "--window: named Vortane, resizable, whole scales centred on black"
 # A session: Space on the title page, a second's flight with Up and Left, F12, Esc twice.
 "$vortane" -C "$assets" --record "$work/session.keys" 2>session.err &
 pid=$!
-sleep 4.5
+showing() { running "$1" && windowShowsOneOf "$2"; }
+inLandscape() { running "$1" && landscapeShown; }
+waitFor 20 showing "session" title.hashes || fail "session: no quiet title page in the window 20 s after the start"
 press space
-sleep 3
+waitFor 20 inLandscape "session" || fail "session: Space on the title page led to no landscape within 20 s"
 xdotool keydown Up keydown Left
-sleep 1
+sleep 1  # the flight
 xdotool keyup Left keyup Up
-sleep 0.3
 press F12
-sleep 0.3
+waitFor 10 grep -q '^vortane: .*frame [0-9]* ' session.err || fail "session: F12 saved nothing within 10 s"
 press Escape
-sleep 2
+waitFor 20 showing "session" index.hashes || fail "session: Esc in the landscape led to no index page within 20 s"
 press Escape
 waitEnd "$pid" 10 || fail "session: still running 10 s after the last Esc"
 [ "$status" -eq 0 ] || fail "session: status $status"
@@ -146,7 +156,9 @@ echo "session: $shot equals vortane-headless's frame $frame; both end after fram
 # The recording, played in the window, recorded again: the same events and the same end.
 "$vortane" -C "$assets" --play "$work/session.keys" --record "$work/played.keys" 2>/dev/null &
 pid=$!
-xdotool sleep 4 key --clearmodifiers Escape  # the keyboard is ignored while the script plays
+# The keyboard is ignored while the script plays: an Esc in the landscape changes nothing.
+waitFor 20 inLandscape "--play" || fail "--play: no landscape in the window within 20 s"
+xdotool key --clearmodifiers Escape
 waitEnd "$pid" 30 || fail "--play: still running 30 s later"
 [ "$status" -eq 0 ] || fail "--play: status $status"
 diff <(grep -v '^# vortane' session.keys) <(grep -v '^# vortane' played.keys) >/dev/null ||

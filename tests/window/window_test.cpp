@@ -73,6 +73,41 @@ void showFor(const uint8_t* picture, int frames) {
     }
 }
 
+// Shows the picture frame after frame until `done` holds; false if it still fails ten seconds on.
+// Each pump's key events go through the key table into inputWord, as a show's step would take them;
+// keyUps counts the key-ups among them.
+uint32_t inputWord;
+int keyUps;
+
+template <class Condition>
+bool showUntil(const uint8_t* picture, Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        platform::showPicture(picture, 1);
+        std::vector<KeyChange> keys;
+        platform::pumpEvents(1, keys);
+        for (const KeyChange& k : keys) {
+            inputWord = applyKey(inputWord, k.virtualKey, k.down);
+            if (!k.down) ++keyUps;
+        }
+    }
+    return true;
+}
+
+// Shows the picture until the screen at (x, y) shows it at `scale`; the screen pixels that still
+// differ at the last look (all of them if the screen could not be read).
+size_t differingOnceShown(const std::vector<uint8_t>& picture, int x, int y, int scale) {
+    size_t differing = 0;
+    showUntil(picture.data(), [&] {
+        const std::vector<uint8_t> grab = grabScreen(x, y, PictureWidth * scale, PictureHeight * scale);
+        differing = grab.empty() ? size_t(PictureWidth) * PictureHeight * scale * scale
+                                 : differingPixels(grab, picture, scale);
+        return differing == 0;
+    });
+    return differing;
+}
+
 class WindowBackend : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { platform::openWindow(); }
@@ -80,10 +115,7 @@ class WindowBackend : public ::testing::Test {
 
 TEST_F(WindowBackend, ShowsThePictureUprightAtItsPlace) {
     const std::vector<uint8_t> picture = testPattern();
-    showFor(picture.data(), 20);
-    const std::vector<uint8_t> grab = grabScreen(80, 60, PictureWidth, PictureHeight);
-    ASSERT_FALSE(grab.empty());
-    EXPECT_EQ(differingPixels(grab, picture, 1), 0u);
+    EXPECT_EQ(differingOnceShown(picture, 80, 60, 1), 0u);
 }
 
 TEST_F(WindowBackend, NeverPresentsFasterThanSixtyFramesASecond) {
@@ -100,25 +132,24 @@ TEST_F(WindowBackend, NeverPresentsFasterThanSixtyFramesASecond) {
     EXPECT_LE(interval, 1000.0 / 60.0 * 1.5);  // and not much slower either
 }
 
-// Pumps for a few frames, so that events sent by xdotool have arrived; the key events the pumps
-// deliver, in order.
-std::vector<KeyChange> pumpAWhile(const uint8_t* picture, int frames = 8) {
-    std::vector<KeyChange> keys;
-    for (int i = 0; i < frames; ++i) {
-        platform::showPicture(picture, 1);
-        platform::pumpEvents(1, keys);
-    }
-    return keys;
-}
-
 void xdotool(const std::string& arguments) {
     ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
 }
 
+// Whether every key sent so far has reached the window: X delivers a client's events in the order
+// they happen, so once a press and release of Q sent after them have arrived, so have they. Q's
+// row of the key table touches no bit but its own.
+bool keysArrived(const uint8_t* picture) {
+    if (std::system("xdotool keydown q") != 0) return false;
+    if (!showUntil(picture, [] { return (inputWord & KeyQHeld) != 0; })) return false;
+    if (std::system("xdotool keyup q") != 0) return false;
+    return showUntil(picture, [] { return (inputWord & KeyQHeld) == 0; });
+}
+
 TEST_F(WindowBackend, TranslatesKeysToTheKeyTable) {
     const std::vector<uint8_t> picture(PictureBytes, 0);
-    pumpAWhile(picture.data());
-    uint32_t word = 0;
+    ASSERT_TRUE(keysArrived(picture.data()));
+    inputWord = 0;
     struct Step {
         const char* keys;
         uint32_t expected;  // InputWord after this step and all before it
@@ -137,49 +168,48 @@ TEST_F(WindowBackend, TranslatesKeysToTheKeyTable) {
     };
     for (const Step& step : steps) {
         xdotool(step.keys);
-        for (const KeyChange& k : pumpAWhile(picture.data())) word = applyKey(word, k.virtualKey, k.down);
-        EXPECT_EQ(word, step.expected) << step.keys;
+        ASSERT_TRUE(keysArrived(picture.data())) << step.keys;
+        EXPECT_EQ(inputWord, step.expected) << step.keys;
     }
 }
 
 TEST_F(WindowBackend, DeliversAutoRepeatKeyDowns) {
     const std::vector<uint8_t> picture(PictureBytes, 0);
     xdotool("keydown z");
-    int downs = 0, ups = 0;
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1400)) {
-        std::vector<KeyChange> keys;
-        platform::showPicture(picture.data(), 1);
-        platform::pumpEvents(1, keys);
-        for (const KeyChange& k : keys) {
-            ASSERT_EQ(k.virtualKey, VkZ);
-            (k.down ? downs : ups) += 1;
-        }
-    }
+    int downs = 0;
+    inputWord = 0;
+    keyUps = 0;
+    // Each frame starts from an empty word: a frame with Z set saw a key-down of its own.
+    showUntil(picture.data(), [&] {
+        if (inputWord & KeyZPressed) ++downs;
+        inputWord = 0;
+        return downs >= 4;
+    });
+    const int upsWhileHeld = keyUps;
     xdotool("keyup z");
-    pumpAWhile(picture.data());
     EXPECT_GE(downs, 4) << "one key-down and then the keyboard's repeats";
-    EXPECT_EQ(ups, 0) << "repeats come as key-downs alone";
+    EXPECT_EQ(upsWhileHeld, 0) << "repeats come as key-downs alone";
+    EXPECT_TRUE(keysArrived(picture.data()));
 }
 
 TEST_F(WindowBackend, AltEnterAndF11ShowAScaledFullscreenViewWithoutTouchingTheKeys) {
     const std::vector<uint8_t> picture = testPattern();
     for (const char* key : {"alt+Return", "F11"}) {
-        pumpAWhile(picture.data());
+        ASSERT_EQ(differingOnceShown(picture, 80, 60, 1), 0u) << key;
+        ASSERT_TRUE(keysArrived(picture.data()));
+        inputWord = 0;
         xdotool(std::string("key ") + key);
-        EXPECT_TRUE(pumpAWhile(picture.data(), 20).empty()) << key;
         // The test screen is 1280 x 1024: a whole scale of 2, centred, 32 black rows above and below.
-        const std::vector<uint8_t> grab = grabScreen(0, 32, 1280, 960);
-        ASSERT_FALSE(grab.empty());
-        EXPECT_EQ(differingPixels(grab, picture, 2), 0u) << key;
+        EXPECT_EQ(differingOnceShown(picture, 0, 32, 2), 0u) << key;
         const std::vector<uint8_t> top = grabScreen(0, 0, 1280, 32);
         ASSERT_FALSE(top.empty());
         EXPECT_EQ(std::count(top.begin(), top.end(), 0), long(top.size())) << key;
+        ASSERT_TRUE(keysArrived(picture.data())) << key;
+        EXPECT_EQ(inputWord, 0u) << key;
         xdotool(std::string("key ") + key);
-        EXPECT_TRUE(pumpAWhile(picture.data(), 20).empty()) << key;
-        const std::vector<uint8_t> back = grabScreen(80, 60, PictureWidth, PictureHeight);
-        ASSERT_FALSE(back.empty());
-        EXPECT_EQ(differingPixels(back, picture, 1), 0u) << key;
+        EXPECT_EQ(differingOnceShown(picture, 80, 60, 1), 0u) << key;
+        ASSERT_TRUE(keysArrived(picture.data())) << key;
+        EXPECT_EQ(inputWord, 0u) << key;
     }
 }
 
