@@ -22,6 +22,7 @@
 #include "shell/files/data_folder.h"
 #include "shell/headless/session.h"
 #include "shell/input/key_script.h"
+#include "shell/input/recording.h"
 #include "shell/threads/band_threads.h"
 
 namespace {
@@ -38,7 +39,11 @@ const char* const HelpText =
     "                  the other options' files are then relative to the working folder\n"
     "  --keys FILE     key script: one event a line, 'FRAME down|up KEY', '#' starts a comment;\n"
     "                  keys: Esc Space Left Up Right Down A D Q S W Z; the events of frame N\n"
-    "                  arrive in the key pump of frame N\n"
+    "                  arrive in the key pump of frame N. Its checkpoint lines, 'FRAME check\n"
+    "                  SHA256', are checked as their frames are drawn: the first frame that\n"
+    "                  differs stops the run with status 3\n"
+    "  --record FILE   write the key events the run played (from --keys or --random-keys) as a\n"
+    "                  key script, with a checkpoint every 60 frames and one at the last frame\n"
     "  --random-keys SEED  instead of a script, key events made up frame by frame from SEED (a\n"
     "                  whole number; the same SEED gives the same events): every page visited,\n"
     "                  the landscape flown far, the figure walking, and Esc now and then, which\n"
@@ -65,7 +70,8 @@ const char* const HelpText =
     "\n"
     "Exit status: 0 when the presentation ends or --frames is reached, 1 when an output could\n"
     "not be written or a frame of --dump or --hash-frames was never drawn, 2 for bad options\n"
-    "(frames past --frames among them) or a bad key script.\n";
+    "(frames past --frames among them) or a bad key script, 3 when a frame differs from a\n"
+    "checkpoint of the key script.\n";
 
 [[noreturn]] void usageError(const std::string& message) {
     std::fprintf(stderr, "vortane-headless: %s (see --help)\n", message.c_str());
@@ -87,7 +93,7 @@ constexpr uint64_t RandomKeysFrameCap = 100000;
 constexpr int32_t DefaultThreadsAtMost = 4;
 
 struct Options {
-    std::string directory, keys, trace, dump, out, video, hashFrames, measures;
+    std::string directory, keys, trace, dump, out, video, hashFrames, measures, record;
     std::string frames, randomKeys, threads;
     bool hash = false, realTime = false, randomKeysGiven = false, noFinalEsc = false;
     bool dumpGiven = false, hashFramesGiven = false,
@@ -126,6 +132,8 @@ Options parseOptions(int argc, char** argv) {
             takeNonEmpty(o.directory);
         else if (arg == "--keys")
             takeNonEmpty(o.keys);
+        else if (arg == "--record")
+            takeNonEmpty(o.record);
         else if (arg == "--random-keys") {
             take(o.randomKeys);
             o.randomKeysGiven = true;
@@ -251,7 +259,7 @@ int main(int argc, char** argv) {
     }
     if (!o.keys.empty()) {
         input::KeyScriptError error;
-        if (!input::loadKeyScript(o.keys, s.script.events, error)) {
+        if (!input::loadKeyScript(o.keys, s.script.events, s.checks.checks, error)) {
             if (error.line == 0 && error.systemError != 0)
                 std::fprintf(stderr, "vortane-headless: %s\n",
                              fileError(error.message, o.keys, error.systemError).c_str());
@@ -284,6 +292,21 @@ int main(int argc, char** argv) {
     if (!o.video.empty()) {
         std::string error;
         if (!headless::openVideo(s.video, o.video, error)) usageError("--video: " + error);
+    }
+    if (!o.record.empty()) {
+        // The script is read whole before the recording starts, yet a recording cut short over it
+        // would lose the rest of it.
+        std::error_code ec;
+        if (!o.keys.empty() && std::filesystem::equivalent(o.keys, o.record, ec))
+            usageError("--record names the key script of --keys; write the recording to another file");
+        std::string error;
+        const std::string source = !o.keys.empty()     ? "the key events of " + o.keys
+                                   : o.randomKeysGiven ? "the random keys of seed " + o.randomKeys
+                                                       : "no key events";
+        const std::string header =
+            "vortane-headless " VORTANE_VERSION ": " + source +
+            ", with a checkpoint every 60 frames\nplay with vortane-headless --keys FILE";
+        if (!input::startRecording(s.recording, o.record, header, error)) usageError(error);
     }
     s.realTime = o.realTime;
     s.progress = isatty(2) != 0;

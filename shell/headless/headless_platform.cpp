@@ -95,6 +95,7 @@ void platform::openWindow() {}
 void platform::showPicture(const uint8_t* picture, uint32_t frame) {
     headless::Session& s = session();
     s.lastFrame = frame;
+    s.lastPicture = picture;
     if (s.trace) {
         const int32_t page = s.pageProbe ? s.pageProbe() : -1;
         if (s.traceHash || s.hashFrames.contains(frame))
@@ -120,11 +121,19 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
         headless::fail("ffmpeg stopped taking frames for " + s.video.path);
         headless::closeVideo(s.video);
     }
+    input::recordFrame(s.recording, frame, picture);
+    if (!input::frameMatches(s.checks, frame, picture)) {
+        std::fprintf(stderr, "vortane-headless: %s\n", input::differsMessage(frame).c_str());
+        s.differsAt = frame;
+    }
     if (s.progress) headless::reportProgress(frame, false);
 }
 
 bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
     headless::Session& s = session();
+    // A frame that differs from the recording ends the run at once: what follows would differ too.
+    if (s.differsAt != 0) return true;
+    const size_t first = keys.size();
     input::replayKeys(s.script, frame, keys);
     if (s.randomKeysOn) {
         input::KeyEvent made[input::RandomKeyEventsPerFrame];
@@ -132,6 +141,8 @@ bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
             input::randomKeyEvents(s.randomKeys, frame, s.pageProbe ? s.pageProbe() : -1, made);
         for (uint32_t i = 0; i < n; ++i) keys.push_back({made[i].virtualKey, made[i].down});
     }
+    for (size_t i = first; i < keys.size(); ++i)
+        input::recordKey(s.recording, frame, keys[i].virtualKey, keys[i].down);
     // Stopping after a chosen frame ends the run as a closed window does.
     return s.stopAfterFrame != 0 && frame >= s.stopAfterFrame;
 }
@@ -160,6 +171,10 @@ int platform::closeWindow() {
     }
     if (s.video.pid >= 0 && !headless::closeVideo(s.video))
         headless::fail("ffmpeg could not finish " + s.video.path);
+    std::string error;
+    if (!input::finishRecording(s.recording, s.lastFrame, s.lastPicture, error)) headless::fail(error);
+    // A run stopped by a differing frame draws none of the frames after it: that is its finding.
+    if (s.differsAt != 0) return 3;
     headless::checkDrawn(s.dumpFrames, "--dump", s.lastFrame);
     headless::checkDrawn(s.hashFrames, "--hash-frames", s.lastFrame);
     // A run whose records are incomplete must not look like a success.

@@ -11,12 +11,16 @@
 #include "shell/headless/video_pipe.h"
 #include "shell/input/key_replay.h"
 #include "shell/input/random_keys.h"
+#include "shell/input/recording.h"
 
 namespace headless {
 
 struct Session {
-    input::KeyReplay script;    // the key script's events
-    bool randomKeysOn = false;  // key events made up from a seed, not read from a script
+    input::KeyReplay script;         // the key script's events
+    input::CheckpointPlayer checks;  // and its checkpoints
+    input::KeyRecording recording;   // --record: the events played and checkpoints, when open
+    uint32_t differsAt = 0;          // the first frame that differed from a checkpoint, 0 for none
+    bool randomKeysOn = false;       // key events made up from a seed, not read from a script
     input::RandomKeys randomKeys{};
     uint64_t stopAfterFrame = 0;  // 0: run until the presentation ends
     FILE* trace = nullptr;
@@ -34,8 +38,9 @@ struct Session {
     bool measuresToStdout = false;
     // True when the frame about to be shown was assessed: its view and its measures.
     bool (*measuresProbe)(uint32_t frame, int32_t& view, const int32_t*& values, int32_t& count) = nullptr;
-    uint32_t lastFrame = 0;  // the frame last shown
-    bool failed = false;     // an output could not be written
+    uint32_t lastFrame = 0;                // the frame last shown
+    const uint8_t* lastPicture = nullptr;  // and its picture
+    bool failed = false;                   // an output could not be written
     std::string workFolder;  // the folder of -C as typed, named beside relative paths in messages
 };
 

@@ -13,7 +13,8 @@
 namespace input {
 namespace {
 
-constexpr const char* kLineForm = "expected \"FRAME down|up KEY\"";
+constexpr const char* kLineForm = "expected \"FRAME down|up KEY\" or \"FRAME check SHA256\"";
+constexpr size_t Sha256Digits = 64;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -76,8 +77,20 @@ bool parseAction(std::string_view field, bool& down, std::string& message) {
         down = field == "down";
         return true;
     }
-    message = "key action must be \"down\" or \"up\", got " + quoted(field);
+    message = "key action must be \"down\", \"up\" or \"check\", got " + quoted(field);
     return false;
+}
+
+// A frame's SHA-256 as --hash prints it: exactly 64 digits of 0-9 and a-f.
+bool parseDigest(std::string_view field, std::string& sha256, std::string& message) {
+    const bool hex =
+        field.size() == Sha256Digits && field.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    if (!hex) {
+        message = "a checkpoint's SHA-256 must be 64 lowercase hex digits, got " + quoted(field);
+        return false;
+    }
+    sha256 = std::string(field);
+    return true;
 }
 
 bool parseKey(std::string_view field, uint32_t& virtualKey, std::string& message) {
@@ -89,9 +102,10 @@ bool parseKey(std::string_view field, uint32_t& virtualKey, std::string& message
     return false;
 }
 
-// Parses one line; a blank or comment-only line gives true with `hasEvent` false.
-bool parseLine(std::string_view line, KeyEvent& event, bool& hasEvent, std::string& message) {
-    hasEvent = false;
+// Parses one line; a blank or comment-only line gives true with `hasEvent` and `hasCheck` false.
+bool parseLine(std::string_view line, KeyEvent& event, bool& hasEvent, Checkpoint& check, bool& hasCheck,
+               std::string& message) {
+    hasEvent = hasCheck = false;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = line.substr(0, line.find('#'));
 
@@ -103,41 +117,65 @@ bool parseLine(std::string_view line, KeyEvent& event, bool& hasEvent, std::stri
             std::string(kLineForm) + ", found " + std::to_string(count) + (count == 1 ? " field" : " fields");
         return false;
     }
-    if (!parseFrame(fields[0], event.frame, message) || !parseAction(fields[1], event.down, message) ||
-        !parseKey(fields[2], event.virtualKey, message)) {
-        return false;
+    if (!parseFrame(fields[0], event.frame, message)) return false;
+    if (fields[1] == "check") {
+        if (!parseDigest(fields[2], check.sha256, message)) return false;
+        check.frame = event.frame;
+        hasCheck = true;
+        return true;
     }
+    if (!parseAction(fields[1], event.down, message) || !parseKey(fields[2], event.virtualKey, message))
+        return false;
     hasEvent = true;
     return true;
 }
 
 }  // namespace
 
-bool parseKeyScript(std::string_view text, std::vector<KeyEvent>& events, KeyScriptError& error) {
+bool parseKeyScript(std::string_view text, std::vector<KeyEvent>& events, std::vector<Checkpoint>& checks,
+                    KeyScriptError& error) {
     events.clear();
+    checks.clear();
     uint32_t lineNumber = 0;
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
         ++lineNumber;
         KeyEvent event{0, 0, false, lineNumber};
-        bool hasEvent = false;
+        Checkpoint check{0, {}, lineNumber};
+        bool hasEvent = false, hasCheck = false;
         std::string message;
-        if (!parseLine(text.substr(start, end - start), event, hasEvent, message)) {
+        if (!parseLine(text.substr(start, end - start), event, hasEvent, check, hasCheck, message)) {
             events.clear();
+            checks.clear();
             error = KeyScriptError{lineNumber, message};
             return false;
         }
         if (hasEvent) events.push_back(event);
+        if (hasCheck) checks.push_back(std::move(check));
         start = end + 1;
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(checks.begin(), checks.end(),
+                     [](const Checkpoint& a, const Checkpoint& b) { return a.frame < b.frame; });
     return true;
 }
 
+bool parseKeyScript(std::string_view text, std::vector<KeyEvent>& events, KeyScriptError& error) {
+    std::vector<Checkpoint> checks;
+    return parseKeyScript(text, events, checks, error);
+}
+
 bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, KeyScriptError& error) {
+    std::vector<Checkpoint> checks;
+    return loadKeyScript(path, events, checks, error);
+}
+
+bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::vector<Checkpoint>& checks,
+                   KeyScriptError& error) {
     events.clear();
+    checks.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = KeyScriptError{0, "cannot open the key script", errno};
@@ -154,7 +192,11 @@ bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, KeySc
         error = KeyScriptError{0, "cannot read the key script", readError};
         return false;
     }
-    return parseKeyScript(text, events, error);
+    return parseKeyScript(text, events, checks, error);
+}
+
+std::string formatCheckpoint(uint32_t frame, const std::string& sha256) {
+    return std::to_string(frame) + " check " + sha256;
 }
 
 std::string formatKeyEvent(const KeyEvent& event) {

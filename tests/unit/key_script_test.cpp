@@ -16,6 +16,8 @@
 
 namespace {
 
+using input::Checkpoint;
+using input::formatCheckpoint;
 using input::formatKeyEvent;
 using input::KeyEvent;
 using input::keyName;
@@ -53,12 +55,13 @@ TEST(KeyScript, SingleLines) {
         {"-5 down Q", false, 0, false, 0, "got \"-5\""},
         {"5x down Q", false, 0, false, 0, "got \"5x\""},
         {"0x10 down Q", false, 0, false, 0, "got \"0x10\""},
-        {"5 press Q", false, 0, false, 0, "\"down\" or \"up\", got \"press\""},
+        {"5 press Q", false, 0, false, 0, "\"down\", \"up\" or \"check\", got \"press\""},
         {"5 Down Q", false, 0, false, 0, "got \"Down\""},
         {"5 down Enter", false, 0, false, 0, "unknown key name \"Enter\""},
         {"5 down q", false, 0, false, 0, "unknown key name \"q\""},
         {"5 down ESC", false, 0, false, 0, "unknown key name \"ESC\""},
-        {"5 down", false, 0, false, 0, "expected \"FRAME down|up KEY\", found 2 fields"},
+        {"5 down", false, 0, false, 0,
+         "expected \"FRAME down|up KEY\" or \"FRAME check SHA256\", found 2 fields"},
         {"5", false, 0, false, 0, "found 1 field"},
         {"5 down Q Q", false, 0, false, 0, "found 4 fields"},
         {"down 5 Q", false, 0, false, 0, "got \"down\""},
@@ -84,6 +87,67 @@ TEST(KeyScript, SingleLines) {
                 << c.text << " gave: " << error.message;
         }
     }
+}
+
+TEST(KeyScript, CheckpointLinesAreReadAndChecked) {
+    const std::string digest(64, 'a');
+    const std::string mixed = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    struct Case {
+        std::string text;
+        std::string sha256;    // read from a good line
+        const char* errorHas;  // for a refused line
+    };
+    const Case cases[] = {
+        {"180 check " + digest, digest, nullptr},
+        {"180\tcheck  " + mixed + " # a comment", mixed, nullptr},
+        {"180 check " + std::string(63, 'a'), "", "64 lowercase hex digits"},
+        {"180 check " + std::string(65, 'a'), "", "64 lowercase hex digits"},
+        {"180 check " + std::string(64, 'A'), "", "64 lowercase hex digits"},
+        {"180 check " + std::string(63, 'a') + "g", "", "64 lowercase hex digits"},
+        {"0 check " + digest, "", "positive whole number"},
+        {"180 check", "", "found 2 fields"},
+        {"180 Check " + digest, "", "got \"Check\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyEvent> events;
+        std::vector<Checkpoint> checks;
+        KeyScriptError error{99, ""};
+        const bool ok = parseKeyScript(c.text, events, checks, error);
+        ASSERT_EQ(ok, c.errorHas == nullptr) << c.text << " / " << error.message;
+        EXPECT_TRUE(events.empty()) << c.text;
+        if (ok) {
+            ASSERT_EQ(checks.size(), 1u) << c.text;
+            EXPECT_EQ(checks[0].frame, 180u);
+            EXPECT_EQ(checks[0].sha256, c.sha256);
+            EXPECT_EQ(checks[0].line, 1u);
+        } else {
+            EXPECT_TRUE(checks.empty()) << c.text;
+            EXPECT_NE(error.message.find(c.errorHas), std::string::npos)
+                << c.text << " gave: " << error.message;
+        }
+    }
+}
+
+TEST(KeyScript, CheckpointsSortByFrameBesideTheEventsAndAReaderOfEventsSkipsThem) {
+    const std::string a(64, 'a'), b(64, 'b');
+    const std::string text =
+        "120 check " + b + "\n5 down D\n60 check " + a + "\n6 up D\n60 check " + b + "\n";
+    std::vector<KeyEvent> events;
+    std::vector<Checkpoint> checks;
+    KeyScriptError error;
+    ASSERT_TRUE(parseKeyScript(text, events, checks, error)) << error.message;
+    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(checks.size(), 3u);
+    EXPECT_EQ(checks[0].frame, 60u);
+    EXPECT_EQ(checks[0].sha256, a);
+    EXPECT_EQ(checks[0].line, 3u);
+    EXPECT_EQ(checks[1].frame, 60u);
+    EXPECT_EQ(checks[1].sha256, b);
+    EXPECT_EQ(checks[2].frame, 120u);
+    std::vector<KeyEvent> only;
+    ASSERT_TRUE(parseKeyScript(text, only, error));
+    EXPECT_EQ(only.size(), 2u);
+    EXPECT_EQ(formatCheckpoint(60, a), "60 check " + a);
 }
 
 TEST(KeyScript, EveryKeyNameAndItsCode) {
