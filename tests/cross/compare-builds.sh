@@ -131,4 +131,27 @@ for build in "${builds[@]}"; do
   done
 done
 [ "$failed" -eq 0 ] || fail "some builds drew other frames or did not finish (see above)"
+
+# Every recording kept in tests/scripts with checkpoints (a session recorded in the page among them)
+# replays on every build with each checkpoint held: status 3 would name the first frame that differs.
+recordings=()
+for script in tests/scripts/*.keys; do
+  grep -q '^[0-9]* check ' "$script" && recordings+=("$script")
+done
+if [ ${#recordings[@]} -gt 0 ]; then
+  echo "== recordings replayed with their checkpoints on every build: ${recordings[*]}"
+  for build in "${builds[@]}"; do
+    for script in "${recordings[@]}"; do
+      last=$(sed -n 's/^\([0-9]*\) check .*/\1/p' "$script" | sort -n | tail -n 1)
+      status=0
+      # shellcheck disable=SC2046  # the command is words without spaces
+      ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        $(command_of "$build") -C assets --keys "../$script" --frames "$last" >"$work/replay.out" 2>&1 || status=$?
+      printf '%-16s %s: %s\n' "$build" "$(basename "$script")" \
+        "$([ "$status" -eq 0 ] && echo "every checkpoint held, $last frames" || echo "status $status")"
+      [ "$status" -eq 0 ] || { tail -n 5 "$work/replay.out" >&2; failed=1; }
+    done
+  done
+  [ "$failed" -eq 0 ] || fail "a recording did not replay on every build (see above)"
+fi
 echo "== every build drew the same frames, in $(( $(date +%s) - started )) s"
