@@ -263,6 +263,9 @@ int main(int argc, char** argv) {
             if (error.line == 0 && error.systemError != 0)
                 std::fprintf(stderr, "vortane-headless: %s\n",
                              fileError(error.message, o.keys, error.systemError).c_str());
+            else if (error.line == 0)
+                std::fprintf(stderr, "vortane-headless: %s: %s\n", headless::shownPath(o.keys).c_str(),
+                             error.message.c_str());
             else
                 std::fprintf(stderr, "vortane-headless: %s:%u: %s\n", headless::shownPath(o.keys).c_str(),
                              unsigned(error.line), error.message.c_str());
@@ -314,5 +317,5 @@ int main(int argc, char** argv) {
     // Last, so that without -C the files named above are where the run was started.
     if (o.directory.empty()) enterDataFolder("vortane-headless", argv[0]);
     useBandThreads(threads);
-    return runPresentation(show);
+    return runPresentation(show, "vortane-headless");
 }

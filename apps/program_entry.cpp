@@ -1,11 +1,13 @@
 // The programs' loop: the core advances one frame a step and the backend presents, waits and pumps.
 #include "apps/program_entry.h"
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "shell/platform.h"
 
-int runPresentation(Show& show) {
+int runPresentation(Show& show, const char* program) {
     platform::openWindow();
     startShow(show);
     std::vector<KeyChange> keys;
@@ -13,6 +15,12 @@ int runPresentation(Show& show) {
     for (;;) {
         const ShowFrame f = stepShow(show, keys.data(), uint32_t(keys.size()));
         keys.clear();
+        // A picture or page document the show could not use: one line each, on standard error.
+        for (const char* line = f.notice; line && *line;) {
+            const char* end = std::strchr(line, '\n');
+            std::fprintf(stderr, "%s: %.*s\n", program, int(end ? end - line : std::strlen(line)), line);
+            line = end ? end + 1 : nullptr;
+        }
         platform::hold(f.holdMs);
         platform::showPicture(f.picture, f.frame);
         // A request to close the window ends the show as the dissolve does.

@@ -4,4 +4,5 @@
 #include "presentation/show.h"
 
 // Opens the window, runs the show from its start and closes the window; returns the exit status.
-int runPresentation(Show& show);
+// `program` heads the lines it writes for the show's notices on standard error.
+int runPresentation(Show& show, const char* program);

@@ -45,5 +45,5 @@ int main(int argc, char** argv) {
     }
     useBandThreads(o.threads != 0 ? int32_t(o.threads) : windowThreadsByDefault(processorCount()));
     static Show show;
-    return runPresentation(show);
+    return runPresentation(show, "vortane");
 }

@@ -1,9 +1,13 @@
-// The page document reader. The document is read afresh at every call: once per page entry and
-// once per frame on the index page.
+// The page document reader: the document is read once per page entry, and a page's paragraph is
+// drawn from that copy (the index page draws it every frame).
 #include "presentation/page_document.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "raster/text.h"
 
@@ -13,18 +17,26 @@ constexpr char Separator[] = "</p><p>";
 constexpr char LineBreak[] = "<br>";
 constexpr char BlockBreak[] = "<b>";
 constexpr size_t TokenCapacity = 64;  // a token holds at most 63 bytes
+constexpr const char* DocumentName = "0.htm";
 
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The next white-space separated token, or false at the end of the file. A longer token keeps its
-// first 63 bytes; the rest of it is skipped, never read as a token of its own.
-bool readToken(std::FILE* file, char (&token)[TokenCapacity]) {
+// The document's bytes, read from the front.
+struct DocumentReader {
+    const PageDocument& document;
+    uint32_t at;
+    int next() { return at < document.length ? uint8_t(document.text[at++]) : EOF; }
+};
+
+// The next white-space separated token, or false at the end of the document. A longer token keeps
+// its first 63 bytes; the rest of it is skipped, never read as a token of its own.
+bool readToken(DocumentReader& file, char (&token)[TokenCapacity]) {
     int c;
-    do c = std::getc(file);
+    do c = file.next();
     while (c != EOF && isBlank(c));
     if (c == EOF) return false;
     size_t n = 0;
-    for (; c != EOF && !isBlank(c); c = std::getc(file))
+    for (; c != EOF && !isBlank(c); c = file.next())
         if (n < TokenCapacity - 1) token[n++] = char(c);
     token[n] = 0;
     return true;
@@ -44,12 +56,49 @@ bool pageTextBlocked(int32_t cell) {
     return column < 17 || column > 62 || row <= 5;
 }
 
+void loadPageDocument(Presentation& p) {
+    PageDocument& d = p.document;
+    d.length = 0;
+    // A missing document reads as an empty one (the data folder's lookup says when none is found);
+    // one that is there but cannot be read, or is no plain file, or too large, says so once a show.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(DocumentName, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) return;
+    const char* problem = nullptr;
+    std::string reason;
+    if (status.type() != std::filesystem::file_type::regular) {
+        problem = "is not a plain file; the pages stay empty";
+    } else if (std::filesystem::file_size(DocumentName, ec) > PageDocumentLimit || ec) {
+        problem = "is larger than 1 MB; the pages stay empty";
+    } else if (std::FILE* file = std::fopen(DocumentName, "rb")) {
+        d.length = uint32_t(std::fread(d.text, 1, sizeof d.text, file));
+        if (std::ferror(file)) {
+            reason = std::strerror(errno);
+            d.length = 0;
+        }
+        std::fclose(file);
+    } else {
+        reason = std::strerror(errno);
+    }
+    if (!reason.empty()) reason = "cannot be read (" + reason + "); the pages stay empty";
+    if (problem) reason = problem;
+    if (!reason.empty() && !p.documentProblemSaid) {
+        addNotice(p, (std::string(DocumentName) + " " + reason).c_str());
+        p.documentProblemSaid = 1;
+    }
+}
+
 void readPageText(Presentation& p, Screen& screen) {
-    // A missing document reads as an empty one, and the end of the file ends the paragraph: the
-    // page shows what the document has, and the reader always stops.
-    std::FILE* file = std::fopen("0.htm", "rb");
+    loadPageDocument(p);
+    drawPageText(p, screen);
+}
+
+void drawPageText(Presentation& p, Screen& screen) {
+    // The end of the document ends the paragraph: the page shows what the document has, and the
+    // reader always stops.
+    DocumentReader file{p.document, 0};
     char token[TokenCapacity] = {};
-    bool more = file != nullptr;
+    bool more = true;
     // Page n follows separator n + 1, counted without the sum: it overflows for the largest page number.
     for (int32_t separators = 0; more && separators <= p.PageNumber;) {
         more = readToken(file, token);
@@ -79,5 +128,4 @@ void readPageText(Presentation& p, Screen& screen) {
         }
     }
     drawBlock(p, screen, i);
-    if (file) std::fclose(file);
 }

@@ -2,6 +2,8 @@
 // the title page's exit and the closing dissolve, each effect one frame a call.
 #include "presentation/page_visuals.h"
 
+#include <cstdio>
+
 #include "fixmath/trig.h"
 #include "landscape/landscape_page.h"
 #include "presentation/figure_page.h"
@@ -47,7 +49,7 @@ void drawIndexFrame(Show& show) {
     const int32_t blue = 100 + (sin1024(int32_t((p.frameStamp & 63) * 16)) >> 14);
     highlightBar(p.frameBuffer, p.byteMap, 380, 12, 320, 472 - 16 * IndexTable.row, 255, uint8_t(blue), 64,
                  64);
-    readPageText(p, show.screen);
+    drawPageText(p, show.screen);  // the document as the page's entry read it
     p.holdMs += IndexFramePauseMs;
     clearByteMap(show.screen);
     show.screen.TextCursor = CreditLineCell;
@@ -58,7 +60,18 @@ void drawIndexFrame(Show& show) {
 
 bool startPictureEntry(Show& show) {
     Presentation& p = show.presentation;
-    loadPicture(p.PictureBuffer, PictureWidth, PictureHeight, char('0' + BackgroundTable[p.PageNumber]));
+    const uint8_t digit = BackgroundTable[p.PageNumber];
+    const char* problem = loadPicture(p.PictureBuffer, PictureWidth, PictureHeight, char('0' + digit));
+    if (problem && !(p.pictureProblemSaid & (1u << digit))) {
+        // Said once a show; the page shows what a missing picture shows.
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "%c.bmp %s: the page shows no picture (it draws 640 x 480, 24-bit, "
+                      "uncompressed BMPs)",
+                      char('0' + digit), problem);
+        addNotice(p, line);
+        p.pictureProblemSaid = uint8_t(p.pictureProblemSaid | (1u << digit));
+    }
     if (p.PageNumber == TitlePage) return true;
     tintWholePicture(p, 64, 96);  // half contrast, three quarters brightness, behind the text
     reliefMap(p.byteMap, p.frameBuffer);

@@ -2,6 +2,8 @@
 // the page machine that runs each of these one frame at a time.
 #include "presentation/presentation.h"
 
+#include <cstring>
+
 #include "presentation/page_document.h"
 #include "presentation/page_visuals.h"
 #include "presentation/show.h"
@@ -75,6 +77,14 @@ void navigate(Show& show) {
 }
 
 }  // namespace
+
+void addNotice(Presentation& p, const char* line) {
+    const size_t used = std::strlen(p.notice), length = std::strlen(line);
+    if (used + length + 2 > sizeof p.notice) return;
+    std::memcpy(p.notice + used, line, length);
+    p.notice[used + length] = '\n';
+    p.notice[used + length + 1] = 0;
+}
 
 void startPresentation(Show& show) {
     Presentation& p = show.presentation;

@@ -24,6 +24,17 @@ enum class PageStage : uint8_t {
     Ended,      // the dissolve's last frame has been shown: nothing follows
 };
 
+// The page document as the last page entry read it; 1 MB is far beyond any real document.
+constexpr uint32_t PageDocumentLimit = 1u << 20;
+struct PageDocument {
+    uint32_t length;
+    char text[PageDocumentLimit];
+};
+
+// What the show has to say to its user since the last step, in lines: a picture or the page document
+// that could not be used. Empty when there is nothing.
+constexpr size_t NoticeBytes = 512;
+
 struct Presentation {
     int32_t PageNumber;    // current page, 0..10
     int32_t nextPage;      // target of D
@@ -46,7 +57,14 @@ struct Presentation {
     int32_t leftPage;      // the page an update's navigation leaves
     uint8_t leftPicture;   // and its picture digit
     uint32_t holdMs;       // the pauses made while drawing the frame, to wait before it is shown
+    PageDocument document;
+    char notice[NoticeBytes];    // lines for the program to show, one '\n' after each
+    uint8_t pictureProblemSaid;  // a bit for each picture digit whose problem has been said
+    uint8_t documentProblemSaid;
 };
+
+// Adds one line to the notice; lines that do not fit are left out.
+void addNotice(Presentation& p, const char* line);
 
 // The digit of each page's picture file ("1.bmp" ...), 0 for a page without a picture.
 extern const uint8_t BackgroundTable[PageCount];

@@ -23,6 +23,7 @@ struct ShowFrame {
     uint32_t holdMs;         // the pause to make before showing it (976 before the first frame,
                              // 15 on the index page, 9 on the figure page, else 0)
     bool ended;              // this is the show's last frame (the dissolve's): nothing follows
+    const char* notice;      // lines for the user since the last step ('\n' after each), or null
 };
 
 // Puts a Show into the state of one that has not begun: every field zero, as static storage starts.

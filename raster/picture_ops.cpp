@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "fixmath/random.h"
 #include "fixmath/trig.h"
@@ -37,19 +39,59 @@ inline uint8_t tintChannel(int32_t mixed, int32_t d, int32_t e) {
 
 }  // namespace
 
-void loadPicture(uint8_t* dst, int32_t w, int32_t h, char digit) {
-    if (w <= 0 || h <= 0) return;
-    const size_t size = size_t(w) * size_t(h) * 3;
+namespace {
+
+uint32_t little32(const uint8_t* b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+uint32_t little16(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8; }
+
+// What is wrong with a BMP header for a w x h picture, or null when it is one we draw: "BM", an
+// info header of 40 bytes or more, w x h (rows bottom-up, or top-down with a negative height), one
+// plane, 24 bits a pixel, no compression, and its pixels after the headers.
+const char* headerProblem(const uint8_t (&header)[54], int32_t w, int32_t h, bool& topDown,
+                          uint32_t& offset) {
+    if (header[0] != 'B' || header[1] != 'M') return "is not a BMP file";
+    const int32_t width = int32_t(little32(header + 18)), height = int32_t(little32(header + 22));
+    if (little32(header + 14) < 40) return "has a BMP header of an older kind";
+    if (little16(header + 28) != 24) return "is not a 24-bit picture";
+    if (little32(header + 30) != 0) return "is compressed";
+    if (little16(header + 26) != 1 || width != w || (height != h && height != -h)) return "is not 640 x 480";
+    topDown = height < 0;
+    offset = little32(header + 10);
+    if (offset < 54) return "has its pixels inside its header";
+    return nullptr;
+}
+
+}  // namespace
+
+const char* loadPicture(uint8_t* dst, int32_t w, int32_t h, char digit) {
+    if (w <= 0 || h <= 0) return nullptr;
+    const size_t rowBytes = size_t(w) * 3, size = rowBytes * size_t(h);
     std::memset(dst, 0, size);
     const char name[] = {digit, '.', 'b', 'm', 'p', '\0'};
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(name, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) return nullptr;
+    // A FIFO or a device would be waited on or read for ever: only plain files are pictures.
+    if (status.type() != std::filesystem::file_type::regular) return "is not a plain file";
     std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return;
+    if (file == nullptr) return "cannot be read";
     uint8_t header[54];
-    if (std::fread(header, 1, sizeof header, file) == sizeof header) {
-        const size_t read = std::fread(dst, 1, size, file);
-        (void)read;  // a short file leaves the rest black: the picture was cleared above
+    bool topDown = false;
+    uint32_t offset = 54;
+    const char* problem = std::fread(header, 1, sizeof header, file) == sizeof header
+                              ? headerProblem(header, w, h, topDown, offset)
+                              : "is shorter than a BMP header";
+    if (!problem && std::fseek(file, long(offset), SEEK_SET) != 0)
+        problem = "is shorter than its header says";
+    for (int32_t row = 0; !problem && row < h; ++row) {
+        uint8_t* to = dst + rowBytes * size_t(topDown ? h - 1 - row : row);
+        if (std::fread(to, 1, rowBytes, file) != rowBytes) problem = "is shorter than its pixels";
     }
     std::fclose(file);
+    if (problem) std::memset(dst, 0, size);  // as a missing picture shows
+    return problem;
 }
 
 void copyPicture(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, PictureBytes); }

@@ -5,10 +5,11 @@
 
 #include "fixmath/random.h"
 
-// Reads the picture file "<digit>.bmp" from the working directory: skips its 54-byte header and
-// reads w * h * 3 pixel bytes into dst. dst is cleared to black first, so a missing or short file
-// leaves black where it has no bytes; a longer file is read only as far as dst reaches.
-void loadPicture(uint8_t* dst, int32_t w, int32_t h, char digit);
+// Reads the picture file "<digit>.bmp" from the working directory into dst, w * h pixels bottom row
+// first: a w x h, 24-bit, uncompressed BMP (bottom-up or top-down), its pixels where its header
+// says. A missing file leaves dst black and gives null; a file that is no such picture leaves dst
+// black too and gives what is wrong with it ("is not a 24-bit picture"), for a notice naming it.
+const char* loadPicture(uint8_t* dst, int32_t w, int32_t h, char digit);
 // Copies one whole picture (921,600 bytes).
 void copyPicture(uint8_t* dst, const uint8_t* src);
 // Moves every byte of dst 1/64 of the way toward src, rounding down: dst = (63 dst + src) >> 6.

@@ -6,6 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "shell/decimal_number.h"
 #include "shell/input/key_names.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr const char* kLineForm = "expected \"FRAME down|up KEY\" or \"FRAME check SHA256\"";
 constexpr size_t Sha256Digits = 64;
+constexpr uintmax_t KeyScriptLimit = uintmax_t(64) << 20;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -176,6 +179,18 @@ bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::
                    KeyScriptError& error) {
     events.clear();
     checks.clear();
+    // Only plain files: a FIFO would be waited on and a device read for ever. 64 MB is a session of
+    // years; anything larger is no recording.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && status.type() != std::filesystem::file_type::regular) {
+        error = KeyScriptError{0, "the key script is not a plain file", 0};
+        return false;
+    }
+    if (!ec && std::filesystem::file_size(path, ec) > KeyScriptLimit && !ec) {
+        error = KeyScriptError{0, "the key script is larger than 64 MB", 0};
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = KeyScriptError{0, "cannot open the key script", errno};
@@ -184,7 +199,13 @@ bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::
     std::string text;
     char buffer[4096];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= KeyScriptLimit)
+        text.append(buffer, got);
+    if (text.size() > KeyScriptLimit) {  // it grew while being read
+        std::fclose(file);
+        error = KeyScriptError{0, "the key script is larger than 64 MB", 0};
+        return false;
+    }
     const bool readFailed = std::ferror(file) != 0;
     const int readError = errno;
     std::fclose(file);

@@ -22,6 +22,7 @@ struct AssetCase {
     const char* what;
     const char* file;                      // the asset to replace
     std::function<std::string()> content;  // its new content; nullptr to remove it
+    const char* said = "";                 // the line the run writes about it, "" for none
 };
 
 // A folder where the file should be: it opens, but nothing can be read from it, even as root.
@@ -61,12 +62,26 @@ TEST(BadAssets, TheTourRunsToItsEndWhateverTheFilesHold) {
         {"document of random bytes", "0.htm", [] { return randomBytes(20000, 1); }},
         {"document truncated", "0.htm", [] { return original("0.htm").substr(0, 700); }},
         {"title picture missing", "1.bmp", nullptr},
-        {"title picture of 10 bytes", "1.bmp", [] { return std::string("BM12345678"); }},
-        {"text picture truncated", "2.bmp", [] { return original("2.bmp").substr(0, 400000); }},
+        {"title picture of 10 bytes", "1.bmp", [] { return std::string("BM12345678"); },
+         "vortane-headless: 1.bmp is shorter than a BMP header: the page shows no picture"},
+        {"text picture truncated", "2.bmp", [] { return original("2.bmp").substr(0, 400000); },
+         "vortane-headless: 2.bmp is shorter than its pixels"},
         {"text picture oversized", "2.bmp", [] { return original("2.bmp") + randomBytes(100000, 2); }},
-        {"closing picture of random bytes", "4.bmp", [] { return randomBytes(921654, 3); }},
-        {"text picture unreadable", "2.bmp", [] { return FolderInstead; }},
-        {"document unreadable", "0.htm", [] { return FolderInstead; }},
+        {"closing picture of random bytes", "4.bmp", [] { return randomBytes(921654, 3); },
+         "vortane-headless: 4.bmp is not a BMP file"},
+        {"text picture unreadable", "2.bmp", [] { return FolderInstead; },
+         "vortane-headless: 2.bmp is not a plain file"},
+        {"text picture of 32 bits a pixel", "2.bmp",
+         [] {
+             std::string b = original("2.bmp");
+             b[28] = 32;
+             return b;
+         },
+         "vortane-headless: 2.bmp is not a 24-bit picture"},
+        {"document unreadable", "0.htm", [] { return FolderInstead; },
+         "vortane-headless: 0.htm is not a plain file; the pages stay empty"},
+        {"document over 1 MB", "0.htm", [] { return std::string((1 << 20) + 1, 'w'); },
+         "vortane-headless: 0.htm is larger than 1 MB; the pages stay empty"},
     };
     const std::vector<int> expected = tourPages();
     const std::string script = readFile(VORTANE_SOURCE_DIR "/tests/scripts/tour.keys");
@@ -84,8 +99,46 @@ TEST(BadAssets, TheTourRunsToItsEndWhateverTheFilesHold) {
         const HeadlessRun run = runHeadlessIn(folder.string(), script, {});
         EXPECT_EQ(run.status, 0) << c.what << "\n" << run.errors;
         EXPECT_EQ(run.page, expected) << c.what;
+        if (*c.said == 0) {
+            EXPECT_EQ(run.errors, "") << c.what;
+        } else {
+            // Once a show, however often the page is entered.
+            const size_t at = run.errors.find(c.said);
+            EXPECT_NE(at, std::string::npos) << c.what << ": " << run.errors;
+            EXPECT_EQ(run.errors.find(c.said, at + 1), std::string::npos) << c.what << ": said twice";
+        }
         fs::remove_all(folder);
     }
+}
+
+// A picture stored top-down (a negative height, its first row the top one) is drawn as the same
+// picture stored bottom-up.
+TEST(BadAssets, ATopDownPictureIsDrawnUpright) {
+    const std::string script = readFile(VORTANE_SOURCE_DIR "/tests/scripts/tour.keys");
+    const fs::path folder = temporaryPath("assets");
+    fs::copy(VORTANE_SOURCE_DIR "/assets", folder);
+    const std::string bottomUp = original("2.bmp");
+    std::string topDown = bottomUp.substr(0, 54);
+    const int32_t height = -480;
+    for (int i = 0; i < 4; ++i) topDown[22 + i] = char(uint32_t(height) >> (8 * i));
+    for (int row = 479; row >= 0; --row) topDown += bottomUp.substr(54 + size_t(row) * 1920, 1920);
+    writeFile((folder / "2.bmp").string(), topDown);
+    // The last frame of every page the tour shows, hashed.
+    const std::vector<int> pages = tourPages();
+    std::string lastFrames;
+    for (size_t n = 1; n < pages.size(); ++n)
+        if (n + 1 == pages.size() || pages[n + 1] != pages[n]) {
+            if (!lastFrames.empty()) lastFrames += ',';
+            lastFrames += std::to_string(n);
+        }
+    const HeadlessRun upright =
+        runHeadlessIn(VORTANE_SOURCE_DIR "/assets", script, {"--hash-frames", lastFrames});
+    const HeadlessRun flipped = runHeadlessIn(folder.string(), script, {"--hash-frames", lastFrames});
+    ASSERT_FALSE(upright.hash.empty());
+    EXPECT_EQ(flipped.status, 0) << flipped.errors;
+    EXPECT_EQ(flipped.errors, "");
+    EXPECT_EQ(flipped.hash, upright.hash);
+    fs::remove_all(folder);
 }
 
 // The path of `program` in a folder of PATH; empty if none holds it.

@@ -3,6 +3,7 @@
 #include "shell/input/key_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -330,14 +331,28 @@ TEST(KeyScript, LoadsAFile) {
 
 TEST(KeyScript, UnreadableFileIsLineZero) {
     const TemporaryFolder folder;
-    for (const std::string& path :
-         {folder.file("no_such_script.txt"), folder.path().string()}) {  // absent; a folder
+    const std::string fifo = folder.file("fifo.keys"), large = folder.file("large.keys");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A sparse file of 64 MB and one byte: nothing to read, but too large to be a script.
+    std::fclose(std::fopen(large.c_str(), "wb"));
+    std::filesystem::resize_file(large, (uintmax_t(64) << 20) + 1);
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {folder.file("no_such_script.txt"), "cannot open"},
+        {folder.path().string(), "not a plain file"},
+        {fifo, "not a plain file"},  // waited on for ever if opened
+        {"/dev/zero", "not a plain file"},
+        {large, "larger than 64 MB"},
+    };
+    for (const auto& c : cases) {
         std::vector<KeyEvent> events{KeyEvent{}};
         KeyScriptError error{7, ""};
-        EXPECT_FALSE(loadKeyScript(path, events, error)) << path;
-        EXPECT_EQ(error.line, 0u) << path;
-        EXPECT_FALSE(error.message.empty()) << path;
-        EXPECT_TRUE(events.empty()) << path;
+        EXPECT_FALSE(loadKeyScript(c.path, events, error)) << c.path;
+        EXPECT_EQ(error.line, 0u) << c.path;
+        EXPECT_NE(error.message.find(c.says), std::string::npos) << c.path << ": " << error.message;
+        EXPECT_TRUE(events.empty()) << c.path;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "raster/picture_ops.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -486,50 +487,139 @@ class LoadPicture : public ::testing::Test {
     const WorkingFolder folder_{"vortane-pictures"};
 };
 
-TEST_F(LoadPicture, MissingShortAndLongFiles) {
-    // A 4 x 2 picture: 24 bytes after the header. -1: no file at all; -2: a directory of that name.
-    constexpr size_t Size = 4 * 2 * 3, Header = 54;
+// A BMP file of a w x h picture whose pixels are `pixels` (bottom row first unless topDown), with
+// its header's fields as given.
+struct BmpFile {
+    int32_t width = 4, height = 2;
+    uint16_t bits = 24;
+    uint32_t compression = 0, offset = 54, infoSize = 40;
+    bool topDown = false;
+    const char* magic = "BM";
+};
+Bytes bmpBytes(const BmpFile& f, const Bytes& pixels) {
+    Bytes file(f.offset, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
+    };
+    file[0] = uint8_t(f.magic[0]);
+    file[1] = uint8_t(f.magic[1]);
+    put32(2, uint32_t(f.offset + pixels.size()));
+    put32(10, f.offset);
+    put32(14, f.infoSize);
+    put32(18, uint32_t(f.width));
+    put32(22, uint32_t(f.topDown ? -f.height : f.height));
+    file[26] = 1;
+    file[28] = uint8_t(f.bits);
+    put32(30, f.compression);
+    const size_t row = size_t(f.width) * 3;
+    for (int32_t r = 0; r < f.height && size_t(r + 1) * row <= pixels.size(); ++r) {
+        const int32_t from = f.topDown ? f.height - 1 - r : r;
+        file.insert(file.end(), pixels.begin() + ptrdiff_t(size_t(from) * row),
+                    pixels.begin() + ptrdiff_t(size_t(from + 1) * row));
+    }
+    return file;
+}
+
+TEST_F(LoadPicture, DrawsOnlyWhatItsHeaderSaysItCanAndSaysWhatIsWrong) {
+    // A 4 x 2 picture: 24 pixel bytes.
+    constexpr size_t Size = 4 * 2 * 3;
+    const Bytes pixels = [] {
+        Bytes p = randomBytes(3, Size);
+        p.resize(Size);
+        return p;
+    }();
+    auto changed = [](auto change) {
+        BmpFile f;
+        change(f);
+        return f;
+    };
     const struct {
         const char* what;
-        char digit;
-        int64_t fileBytes;
-        size_t loaded;  // bytes taken from the file; the rest of the picture is black
+        Bytes file;      // empty: no file at all
+        bool directory;  // a folder of the picture's name
+        const char* problem;
     } cases[] = {
-        {"missing file", '9', -1, 0},
-        {"unreadable: a directory", '8', -2, 0},
-        {"10 bytes, not even a header", '1', 10, 0},
-        {"53 bytes", '2', 53, 0},
-        {"the header alone", '3', 54, 0},
-        {"10 pixel bytes", '4', Header + 10, 10},
-        {"exactly one picture", '5', Header + Size, Size},
-        {"longer than the picture", '6', Header + Size + 40, Size},
+        {"a missing file", {}, false, nullptr},
+        {"a folder", {}, true, "is not a plain file"},
+        {"bottom-up", bmpBytes({}, pixels), false, nullptr},
+        {"top-down, drawn upright", bmpBytes(changed([](BmpFile& f) { f.topDown = true; }), pixels), false,
+         nullptr},
+        {"pixels after a gap", bmpBytes(changed([](BmpFile& f) { f.offset = 70; }), pixels), false, nullptr},
+        {"a longer file",
+         [&] {
+             Bytes f = bmpBytes({}, pixels);
+             f.resize(f.size() + 40, 7);
+             return f;
+         }(),
+         false, nullptr},
+        {"not a BMP", bmpBytes(changed([](BmpFile& f) { f.magic = "PN"; }), pixels), false,
+         "is not a BMP file"},
+        {"32 bits a pixel", bmpBytes(changed([](BmpFile& f) { f.bits = 32; }), pixels), false,
+         "is not a 24-bit picture"},
+        {"compressed", bmpBytes(changed([](BmpFile& f) { f.compression = 1; }), pixels), false,
+         "is compressed"},
+        {"another size", bmpBytes(changed([](BmpFile& f) { f.width = 2, f.height = 4; }), pixels), false,
+         "is not 640 x 480"},
+        {"an old header", bmpBytes(changed([](BmpFile& f) { f.infoSize = 12; }), pixels), false,
+         "header of an older kind"},
+        {"pixels inside the header",
+         [&] {
+             Bytes f = bmpBytes({}, pixels);
+             f[10] = 20;
+             return f;
+         }(),
+         false, "pixels inside its header"},
+        {"10 bytes", Bytes(10, 'B'), false, "is shorter than a BMP header"},
+        {"short pixels",
+         [&] {
+             Bytes f = bmpBytes({}, pixels);
+             f.resize(f.size() - 1);
+             return f;
+         }(),
+         false, "is shorter than its pixels"},
     };
+    char digit = '1';
     for (const auto& c : cases) {
-        const char name[] = {c.digit, '.', 'b', 'm', 'p', '\0'};
-        const Bytes content = randomBytes(uint64_t(c.digit), c.fileBytes > 0 ? size_t(c.fileBytes) : 0);
-        if (c.fileBytes == -2) {
-            std::filesystem::create_directory(name);
-        } else if (c.fileBytes >= 0) {
-            writeFile(name, Bytes(content.begin(), content.begin() + c.fileBytes));
-        }
+        const char name[] = {digit, '.', 'b', 'm', 'p', '\0'};
+        if (c.directory) std::filesystem::create_directory(name);
+        if (!c.file.empty()) writeFile(name, c.file);
         Bytes picture(Size + Guard, GuardByte);  // the picture starts far from black
-        loadPicture(picture.data(), 4, 2, c.digit);
+        const char* problem = loadPicture(picture.data(), 4, 2, digit);
+        if (c.problem == nullptr) {
+            EXPECT_EQ(problem, nullptr) << c.what << ": " << problem;
+        } else {
+            ASSERT_NE(problem, nullptr) << c.what;
+            EXPECT_NE(std::string(problem).find(c.problem), std::string::npos) << c.what << ": " << problem;
+        }
+        const bool drawn = !c.file.empty() && c.problem == nullptr;
         Bytes expected(Size + Guard, GuardByte);
-        for (size_t i = 0; i < Size; ++i) expected[i] = i < c.loaded ? content[Header + i] : 0;
+        for (size_t i = 0; i < Size; ++i) expected[i] = drawn ? pixels[i] : 0;
         EXPECT_EQ(firstMismatch(picture, expected), -1) << c.what;
+        ++digit;  // every case a file of its own: '1' .. '>'
     }
 }
 
+TEST_F(LoadPicture, AFifoIsRefusedNotWaitedOn) {
+    ASSERT_EQ(mkfifo("5.bmp", 0600), 0);
+    Bytes picture(16 * 3, GuardByte);
+    const char* problem = loadPicture(picture.data(), 4, 4, '5');
+    ASSERT_NE(problem, nullptr);
+    EXPECT_STREQ(problem, "is not a plain file");
+}
+
 TEST_F(LoadPicture, WholePicturesByDigit) {
-    Bytes first = randomBytes(6, 54 + PictureBytes), second = randomBytes(7, 54 + PictureBytes);
-    first.resize(54 + PictureBytes);
-    second.resize(54 + PictureBytes);
-    writeFile("1.bmp", first);
-    writeFile("2.bmp", second);
-    for (const auto& [digit, file] : {std::pair{'2', &second}, std::pair{'1', &first}}) {
+    Bytes first = randomBytes(6, PictureBytes), second = randomBytes(7, PictureBytes);
+    first.resize(PictureBytes);
+    second.resize(PictureBytes);
+    BmpFile whole;
+    whole.width = PictureWidth;
+    whole.height = PictureHeight;
+    writeFile("1.bmp", bmpBytes(whole, first));
+    writeFile("2.bmp", bmpBytes(whole, second));
+    for (const auto& [digit, pixels] : {std::pair{'2', &second}, std::pair{'1', &first}}) {
         Bytes picture(PictureBytes + Guard, GuardByte);
-        loadPicture(picture.data(), PictureWidth, PictureHeight, digit);
-        Bytes expected(file->begin() + 54, file->end());
+        EXPECT_EQ(loadPicture(picture.data(), PictureWidth, PictureHeight, digit), nullptr) << digit;
+        Bytes expected(*pixels);
         expected.resize(PictureBytes + Guard, GuardByte);
         EXPECT_EQ(firstMismatch(picture, expected), -1) << digit;
     }
