@@ -1,6 +1,7 @@
 // The page around the canvas: the picture fitted to the window, fullscreen, the touch controls,
-// saving the session's keys, the help line, and the offline copy. The presentation itself only
-// sees key events: what the controls send are the key-downs and key-ups a keyboard would give.
+// saving the session's keys, the player's keys and overlays, the help line, and the offline copy.
+// The presentation itself only sees key events: what the controls send are the key-downs and
+// key-ups a keyboard would give. The overlays are elements over the canvas, never in its frame.
 (function () {
   'use strict';
   const Width = 640, Height = 480;
@@ -9,6 +10,8 @@
   const canvas = document.getElementById('canvas');
   const help = document.getElementById('help');
   const helpButton = document.getElementById('help-button');
+  const figures = document.getElementById('figures');
+  const pauseButton = document.getElementById('pause');
 
   // ---- The module needs WebAssembly SIMD: say so where a browser has none ----
   // The smallest module with a SIMD instruction: one function returning v128.const 0.
@@ -33,6 +36,8 @@
     canvas.style.left = Math.floor((w - cw) / 2) + 'px';
     canvas.style.top = Math.floor((h - ch) / 2) + 'px';
     canvas.classList.toggle('smooth', scale < 1);
+    figures.style.left = Math.floor((w - cw) / 2) + 8 + 'px';
+    figures.style.top = Math.floor((h - ch) / 2) + 8 + 'px';
   }
   new ResizeObserver(fit).observe(view);
   window.addEventListener('orientationchange', fit);
@@ -65,6 +70,15 @@
     e.preventDefault();
     e.stopImmediatePropagation();
   }
+  // The player's keys, without Ctrl, Alt or Meta: what each does on its key-down (the period
+  // steps on auto-repeat too).
+  const playerKeys = [
+    { keys: ['k', 'K'], act: () => saveKeys() },
+    { keys: ['p', 'P', 'Pause'], act: () => togglePause() },
+    { keys: ['.'], act: () => window.vortane?.step(), repeats: true },
+    { keys: ['F1'], act: () => toggleHelp() },
+    { keys: ['F3'], act: () => toggleFigures() },
+  ];
   function onKey(e) {
     if (e.fromControl) return;
     const down = e.type === 'keydown';
@@ -77,9 +91,10 @@
       if (!e.repeat) toggleFullscreen();
       return keep(e);
     }
-    if (down && (e.key === 'k' || e.key === 'K') && !e.ctrlKey && !e.altKey && !e.metaKey) {
+    const player = playerKeys.find((p) => p.keys.includes(e.key));
+    if (down && player && !e.ctrlKey && !e.altKey && !e.metaKey) {
       kept.add(e.code);
-      if (!e.repeat) saveKeys();
+      if (!e.repeat || player.repeats) player.act();
       return keep(e);
     }
     if (e.key === 'Escape') {
@@ -194,14 +209,19 @@
   canvas.addEventListener('pointercancel', () => { start = null; });
 
   // ---- Saving the keys: a key script that vortane-headless --keys replays frame for frame ----
+  // It ends on the checkpoint of the frame on the canvas, so the replay proves that frame too.
   function saveKeys() {
     const state = window.vortane;
-    if (!state || state.scripted) return;
+    if (!state) return;
     const frame = state.frame;
+    const lines = state.keyScript.slice();
+    const last = state.checkpoint();
+    if (last && !lines.includes(last)) lines.push(last);
     const name = 'vortane-' + String(frame).padStart(6, '0') + '.keys';
     const text = '# vortane: the keys of a session in the browser, saved at frame ' + frame + '.\n' +
-      '# Replay: vortane-headless --keys ' + name + ' --frames ' + frame + ' --dump ' + frame + '\n' +
-      state.keyScript.map((l) => l + '\n').join('');
+      '# Replay it where this file lies beside the folder assets/ (the -C folder is where relative names start):\n' +
+      '# vortane-headless -C assets --keys ../' + name + ' --frames ' + frame + ' --dump ' + frame +
+      ' --out ../frames\n' + lines.map((l) => l + '\n').join('');
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
     link.download = name;
@@ -212,15 +232,37 @@
   }
   document.getElementById('save-keys').addEventListener('click', saveKeys);
 
-  // ---- Help on narrow screens ----
-  helpButton.addEventListener('click', () => {
-    help.hidden = !help.hidden;
-    helpButton.setAttribute('aria-expanded', String(!help.hidden));
-  });
-  help.addEventListener('click', () => {
-    help.hidden = true;
-    helpButton.setAttribute('aria-expanded', 'false');
-  });
+  // ---- The player: pause, help (F1, and the button on narrow screens) and figures (F3) ----
+  function togglePause() {
+    const state = window.vortane;
+    if (!state) return;
+    state.pause(!state.paused);
+    pauseButton.setAttribute('aria-pressed', String(state.paused));
+  }
+  pauseButton.addEventListener('click', togglePause);
+
+  function toggleHelp(show = help.hidden) {
+    help.hidden = !show;
+    helpButton.setAttribute('aria-expanded', String(show));
+  }
+  helpButton.addEventListener('click', () => toggleHelp());
+  help.addEventListener('click', () => toggleHelp(false));
+
+  let figuresShown = false;  // the loop that keeps them up to date runs
+  function showFigures() {
+    figuresShown = !figures.hidden;
+    if (!figuresShown) return;
+    const s = window.vortane;
+    if (s) {
+      figures.textContent = 'frame ' + s.frame + '   page ' + s.page + (s.paused ? '   paused' : '') + '\n' +
+        s.fps.toFixed(1) + ' frames/s   ' + s.frameMs.toFixed(1) + ' ms a frame';
+    }
+    requestAnimationFrame(showFigures);
+  }
+  function toggleFigures() {
+    figures.hidden = !figures.hidden;
+    if (!figuresShown) showFigures();
+  }
   // The buttons keep no focus, so Space never presses one.
   for (const b of document.querySelectorAll('#bar button')) b.addEventListener('mousedown', (e) => e.preventDefault());
 
@@ -229,5 +271,5 @@
     window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js').catch(() => {}));
   }
 
-  window.vortaneStage = { fit, toggleFullscreen, saveKeys, press, release, tap };
+  window.vortaneStage = { fit, toggleFullscreen, saveKeys, togglePause, press, release, tap };
 })();

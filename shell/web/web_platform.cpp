@@ -20,6 +20,8 @@
 // JavaScript, which clang-format would break.
 // clang-format off
 EM_JS(void, hostKey, (const char* line), { Module.host.key(UTF8ToString(line)); });
+EM_JS(void, hostMessage, (const char* message), { Module.host.message(UTF8ToString(message)); });
+EM_JS(void, hostTakeOver, (), { Module.host.takeOver(); });
 EM_JS(void, hostError, (const char* message), { Module.host.error(UTF8ToString(message)); });
 // clang-format on
 
@@ -29,6 +31,12 @@ Session& session() {
     static Session s;
     return s;
 }
+
+void keepLine(const std::string& line) {
+    if (!line.empty()) hostKey(line.c_str());
+}
+
+void say(const std::string& message) { hostMessage(message.c_str()); }
 
 void reportError(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -73,7 +81,7 @@ struct PendingKey {
     uint32_t virtualKey;
     bool down;
 };
-std::vector<PendingKey> pendingKeys;  // filled by the page's key events while the program waits
+std::vector<PendingKey> pendingKeys;  // filled by the page's key events between two steps
 
 // The virtual-key code of a page key event, 0 for keys the presentation does not know. Letters go
 // by the character the layout gives, as on the desktop, and by the key's place when it gives none.
@@ -97,6 +105,12 @@ uint32_t virtualKeyOf(const EmscriptenKeyboardEvent& e) {
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
     const uint32_t vk = virtualKeyOf(*e);
     if (vk == 0) return EM_FALSE;
+    web::Session& s = web::session();
+    if (s.playing) {
+        // The keyboard takes over from the script: its remaining events and checkpoints are left.
+        s.playing = false;
+        hostTakeOver();
+    }
     // A repeat is just another key-down, as the desktop's auto-repeat gives.
     pendingKeys.push_back({vk, eventType == EMSCRIPTEN_EVENT_KEYDOWN});
     // The page must not scroll on arrows or Space; the browser's own shortcuts stay.
@@ -108,7 +122,7 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
 namespace web {
 
 void listenToKeys(bool on) {
-    if (session().scripted) return;
+    if (session().scriptGiven && !session().keyboardTakes) return;
     const auto callback = on ? onKey : nullptr;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, callback);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, callback);
@@ -117,14 +131,24 @@ void listenToKeys(bool on) {
 
 void takeKeys(uint32_t frame, std::vector<KeyChange>& keys) {
     Session& s = session();
-    if (s.scripted) return input::replayKeys(s.script, frame, keys);
-    for (const PendingKey& k : pendingKeys) {
-        keys.push_back({k.virtualKey, k.down});
-        // The page keeps the keys it got as a key script, which replays the run elsewhere.
-        const std::string line = input::formatKeyEvent({frame, k.virtualKey, k.down, 0});
-        if (!line.empty()) hostKey(line.c_str());
+    const size_t first = keys.size();
+    if (s.playing) {
+        input::replayKeys(s.script, frame, keys);
+    } else {
+        for (const PendingKey& k : pendingKeys) keys.push_back({k.virtualKey, k.down});
+        pendingKeys.clear();
     }
+    // The page keeps the keys the show got as a key script, which replays the run elsewhere.
+    for (size_t i = first; i < keys.size(); ++i)
+        keepLine(input::formatKeyEvent({frame, keys[i].virtualKey, keys[i].down, 0}));
+}
+
+void restartKeys() {
+    Session& s = session();
     pendingKeys.clear();
+    s.playing = s.scriptGiven;
+    s.script.next = 0;
+    s.checks.next = 0;
 }
 
 const uint8_t* canvasPixels(const uint8_t* picture) {

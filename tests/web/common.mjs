@@ -13,7 +13,7 @@ export const headlessProgram = process.env.VORTANE_HEADLESS; // the native vorta
 if (!siteUrl || !headlessProgram) throw new Error('run these tests through tests/web/run.sh');
 
 export const PictureBytes = 640 * 480 * 3;
-const BmpHeaderBytes = 54;
+export const BmpHeaderBytes = 54;
 
 function onPath(name) {
   for (const dir of (process.env.PATH || '').split(delimiter)) {
@@ -35,22 +35,30 @@ export async function launchBrowser() {
 }
 
 // Opens the page in a context of its own (`context`: Playwright's context options, a phone's
-// viewport and touch screen, say); with a key script from tests/scripts it plays in scripted mode.
-// Errors on the page fail the test that opened it.
-export async function openPage(browser, script, context = {}) {
+// viewport and touch screen, say). `script` is a key script, a file name in tests/scripts or
+// {name, text}: it plays as fast as drawn, held by runTo, or with `live` as a ?keys= link does,
+// `query` added to the URL. Errors on the page fail the test that opened it.
+export async function openPage(browser, script, context = {}, { live = false, query = '' } = {}) {
   const page = await browser.newPage({ viewport: { width: 900, height: 640 }, ...context });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   let url = siteUrl;
   if (script) {
-    const text = readFileSync(join(repo, 'tests', 'scripts', script), 'utf8');
-    await page.route('**/scripts/' + script, (route) => route.fulfill({ body: text, contentType: 'text/plain' }));
-    url += '?keys=scripts/' + script;
+    const name = script.name ?? script;
+    const text = script.text ?? readFileSync(join(repo, 'tests', 'scripts', name), 'utf8');
+    await page.route('**/scripts/' + name, (route) => route.fulfill({ body: text, contentType: 'text/plain' }));
+    url += '?keys=scripts/' + name + (live ? '' : '&fast') + query;
   }
   await page.goto(url);
   await page.waitForFunction(() => window.vortane && (window.vortane.frame >= 1 || window.vortane.error));
   return { page, errors };
+}
+
+// The page's key lines without their checkpoints; with `bare`, without their frame numbers too.
+export function keyEvents(lines, bare = false) {
+  const events = lines.filter((l) => !/ check /.test(l));
+  return bare ? events.map((l) => l.replace(/^\d+ /, '')) : events;
 }
 
 // The frame on the canvas with its frame and page number, read in one go so they belong together.

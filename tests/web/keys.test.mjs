@@ -4,7 +4,7 @@
 // native program, give the very frames the canvas showed.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { difference, frames, launchBrowser, nativeFrames, onPage, openPage, readCanvas, tap } from './common.mjs';
+import { difference, frames, keyEvents, launchBrowser, nativeFrames, onPage, openPage, readCanvas, tap } from './common.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -57,12 +57,13 @@ test('real keys move through the pages and steer the landscape', async () => {
   assert.deepEqual(await page.evaluate(() => window.notPrevented), []);
   assert.equal(await page.evaluate(() => window.scrollY), 0);
 
-  // Every key arrived as its virtual key, in order, the auto-repeat key-downs as key-downs.
+  // Every key arrived as its virtual key, in order, the auto-repeat key-downs as key-downs; the
+  // replay checks the page's checkpoints too.
   const script = await page.evaluate(() => window.vortane.keyScript);
   const pressed = ['D', 'Up'].flatMap((k) => [`down ${k}`, `up ${k}`])
     .concat(['down Right', 'down Right', 'down Right', 'up Right'])
     .concat(['Space', 'Down', 'Z', 'Z', 'Esc', 'D', 'A', 'Esc'].flatMap((k) => [`down ${k}`, `up ${k}`]));
-  assert.deepEqual(script.map((l) => l.replace(/^\d+ /, '')), pressed);
+  assert.deepEqual(keyEvents(script, true), pressed);
 
   const shots = [flying, stereo, last];
   const replay = nativeFrames({ text: script.join('\n') + '\n' }, shots.map((s) => s.frame));
@@ -71,11 +72,11 @@ test('real keys move through the pages and steer the landscape', async () => {
     assert.equal(diff.count, 0, `frame ${shot.frame} (page ${shot.page}): ${diff.count} pixels differ from the replay`);
   }
   // The steering counts: without the arrows and Space the landscape looks different.
-  const unsteered = script.filter((l) => !/ (Up|Down|Left|Right|Space)$/.test(l));
+  const unsteered = keyEvents(script).filter((l) => !/ (Up|Down|Left|Right|Space)$/.test(l));
   const still = nativeFrames({ text: unsteered.join('\n') + '\n' }, [flying.frame]);
   assert.notEqual(difference(flying.pixels, still.get(flying.frame)).count, 0);
   // The stereo pair is on in its frame: the same frame without the Z keys differs.
-  const mono = script.filter((l) => !l.endsWith(' Z'));
+  const mono = keyEvents(script).filter((l) => !l.endsWith(' Z'));
   const flat = nativeFrames({ text: mono.join('\n') + '\n' }, [stereo.frame]);
   assert.notEqual(difference(stereo.pixels, flat.get(stereo.frame)).count, 0);
   assert.deepEqual(errors, []);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
-import { difference, frames, launchBrowser, nativeFrames, onPage, openPage, readCanvas, siteUrl, tap } from './common.mjs';
+import { difference, frames, keyEvents, launchBrowser, nativeFrames, onPage, openPage, readCanvas, siteUrl, tap } from './common.mjs';
 
 const FrameSlots = createRequire(import.meta.url)('../../web/frame_slots.js');
 
@@ -154,13 +154,13 @@ test('on a phone the picture fits the width and the touch controls play it', asy
   const flown = await readCanvas(page);
 
   const script = await page.evaluate(() => window.vortane.keyScript);
-  const events = script.map((l) => l.replace(/^\d+ /, ''));
+  const events = keyEvents(script, true);
   const collapsed = events.filter((e, i) => e !== 'down Up' || events[i - 1] !== 'down Up');
   assert.deepEqual(collapsed, ['down Space', 'up Space', 'down Up', 'up Up']);
   assert.ok(events.filter((e) => e === 'down Up').length > 1, 'the held arrow repeats as a held key does');
   const replay = nativeFrames({ text: script.join('\n') + '\n' }, [flown.frame]);
   assert.equal(difference(flown.pixels, replay.get(flown.frame)).count, 0, 'the canvas differs from the replay');
-  const still = nativeFrames({ text: script.filter((l) => !/ Up$/.test(l)).join('\n') + '\n' }, [flown.frame]);
+  const still = nativeFrames({ text: keyEvents(script).filter((l) => !/ Up$/.test(l)).join('\n') + '\n' }, [flown.frame]);
   assert.notEqual(difference(flown.pixels, still.get(flown.frame)).count, 0, 'holding the arrow moved nothing');
   assert.deepEqual(errors, []);
   await page.context().close();
@@ -191,12 +191,11 @@ test('fullscreen comes and goes by the button, Alt+Enter, a double-click and Esc
   assert.equal(await inFullscreen(), null);
 
   await frames(page, 5);
-  assert.deepEqual(await page.evaluate(() => window.vortane.keyScript), [], 'the show saw a key of the fullscreen view');
+  assert.deepEqual(keyEvents(await page.evaluate(() => window.vortane.keyScript)), [], 'the show saw a key of the fullscreen view');
   assert.equal(await page.evaluate(() => window.vortane.page), 0);
   // Out of fullscreen, Esc is the presentation's again.
   await tap(page, 'Escape');
-  const events = (await page.evaluate(() => window.vortane.keyScript)).map((l) => l.replace(/^\d+ /, ''));
-  assert.deepEqual(events, ['down Esc', 'up Esc']);
+  assert.deepEqual(keyEvents(await page.evaluate(() => window.vortane.keyScript), true), ['down Esc', 'up Esc']);
   assert.deepEqual(errors, []);
   await page.context().close();
 });

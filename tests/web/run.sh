@@ -33,4 +33,4 @@ if [ "${1:-}" = measure ]; then
   exit
 fi
 echo "== browser tests (http://127.0.0.1:$port/)"
-node --test "$here/exactness.test.mjs" "$here/keys.test.mjs" "$here/page.test.mjs"
+node --test "$here/exactness.test.mjs" "$here/keys.test.mjs" "$here/page.test.mjs" "$here/player.test.mjs"
