@@ -10,6 +10,7 @@
 // counts that time into the pause before the first frame.
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ EMSCRIPTEN_KEEPALIVE int vortane_step() {
     // Keys that come before the first frame wait for it, as a window's pump after that frame takes them.
     if (shown.frame > 0) web::takeKeys(shown.frame, keys);
     shown = stepShow(show, keys.data(), uint32_t(keys.size()));
+    // A picture or page document the show could not use: its lines go to the console.
+    if (shown.notice) std::fprintf(stderr, "vortane: %s", shown.notice);
     web::Session& s = web::session();
     // The first differing frame is said; the show goes on, as the script's keys do.
     if (s.playing && !input::frameMatches(s.checks, shown.frame, shown.picture) && !differed) {
