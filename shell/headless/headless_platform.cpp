@@ -46,8 +46,8 @@ void stopOnSignals() {
     std::signal(SIGINT, catchStopSignal);
     std::signal(SIGTERM, catchStopSignal);
 #else
-    // SA_RESTART: a write the signal comes in is finished, not failed. SA_RESETHAND: a second
-    // signal is not caught, so it ends a run that cannot get to its next frame.
+    // SA_RESTART: a write the signal comes in is finished, not failed. SA_RESETHAND: the same
+    // signal again is not caught, so it ends a run that cannot get to its next frame.
     struct sigaction action {};
     action.sa_handler = catchStopSignal;
     sigemptyset(&action.sa_mask);

@@ -60,7 +60,7 @@ Session& session();
 bool openOutput(OutputStream& out, const std::string& what, const std::string& path, std::string& error);
 
 // SIGINT and SIGTERM stop the run after the frame being drawn, every output closed whole; the
-// second of them ends the process at once.
+// same signal again ends the process at once.
 void stopOnSignals();
 // The signal that asked the run to stop, 0 for none.
 int stopSignal();
