@@ -42,19 +42,23 @@ void catchStopSignal(int signal) { caughtSignal = signal; }
 }  // namespace
 
 void stopOnSignals() {
+    for (int signal : {SIGINT, SIGTERM}) {
 #ifdef _WIN32
-    std::signal(SIGINT, catchStopSignal);
-    std::signal(SIGTERM, catchStopSignal);
+        if (std::signal(signal, catchStopSignal) == SIG_IGN) std::signal(signal, SIG_IGN);
 #else
-    // SA_RESTART: a write the signal comes in is finished, not failed. SA_RESETHAND: the same
-    // signal again is not caught, so it ends a run that cannot get to its next frame.
-    struct sigaction action {};
-    action.sa_handler = catchStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+        // A signal ignored from the start stays ignored: a shell's background job keeps out of
+        // the terminal's Ctrl-C so. SA_RESTART: a write the signal comes in is finished, not
+        // failed. SA_RESETHAND: the same signal again is not caught, so it ends a run that cannot
+        // get to its next frame.
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = catchStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
 #endif
+    }
 }
 
 int stopSignal() { return caughtSignal; }
