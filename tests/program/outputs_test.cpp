@@ -27,7 +27,8 @@ const char* const DataFiles[] = {"0.htm", "1.bmp", "2.bmp", "4.bmp"};
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -41,7 +42,8 @@ std::string lastLine(const std::string& text) {
 // The frames of a video as ffprobe counts its packets, -1 when it cannot read it.
 long videoFrames(const std::string& path) {
     const std::string command =
-        "ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of csv=p=0 '" +
+        "ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of "
+        "csv=p=0 '" +
         path + "'";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
@@ -93,7 +95,8 @@ TEST(HeadlessOutputs, NamesThatWouldHarmTheRunAreRefusedBeforeIt) {
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     }
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(readFile(data.file(DataFiles[i])), before[i]) << DataFiles[i];
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(readFile(data.file(DataFiles[i])), before[i]) << DataFiles[i];
     EXPECT_EQ(readFile(keys), "230 down D\n");
     EXPECT_EQ(readFile(victim), "keep");
     EXPECT_TRUE(fs::is_symlink(link));
@@ -112,8 +115,8 @@ TEST(HeadlessOutputs, AWriteErrorIsSaidAndFailsTheRun) {
         {"--measures", "the measures"},
     };
     for (const Case& c : cases) {
-        const HeadlessRun run = runHeadlessRaw({"-C", Assets, "--keys", VORTANE_SOURCE_DIR "/tests/scripts/figure.keys",
-                                                c.option, "/dev/full"});
+        const HeadlessRun run = runHeadlessRaw(
+            {"-C", Assets, "--keys", VORTANE_SOURCE_DIR "/tests/scripts/figure.keys", c.option, "/dev/full"});
         EXPECT_EQ(run.status, 1) << c.option;
         EXPECT_EQ(run.errors, "vortane-headless: cannot write " + std::string(c.what) +
                                   " /dev/full: No space left on device\n");
@@ -177,15 +180,16 @@ TEST(HeadlessOutputs, ASignalStopsTheRunWithEveryOutputWhole) {
         const TemporaryFolder work("vortane-signal");
         const std::string keys = work.file("index.keys"), trace = work.file("run.trace"),
                           record = work.file("run.keys"), video = work.file("run.mkv");
-        // On the index page each frame waits 15 ms in real time: a run far longer than the test.
+        // On the index page (from frame 183) each frame waits 15 ms in real time: a run far longer
+        // than the test.
         writeFile(keys, "150 down Esc\n151 up Esc\n");
         const int pid = startProgram(VORTANE_HEADLESS,
-                                     {"-C", Assets, "--keys", keys, "--real-time", "--frames", "100000", "--trace",
-                                      trace, "--record", record, "--video", video},
+                                     {"-C", Assets, "--keys", keys, "--real-time", "--frames", "100000",
+                                      "--trace", trace, "--record", record, "--video", video},
                                      work.file("errors"), work.file("output"));
         ASSERT_GT(pid, 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::strtoul(lastLine(readFile(trace)).c_str(), nullptr, 10) <= 151 &&
+        while (std::strtoul(lastLine(readFile(trace)).c_str(), nullptr, 10) < 190 &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         kill(pid, c.signal);
@@ -193,14 +197,15 @@ TEST(HeadlessOutputs, ASignalStopsTheRunWithEveryOutputWhole) {
         EXPECT_EQ(status, c.status) << c.name;
         const std::string shown = lastLine(readFile(trace));
         const uint32_t frame = uint32_t(std::strtoul(shown.c_str(), nullptr, 10));
-        EXPECT_GT(frame, 150u) << c.name;
+        EXPECT_GE(frame, 190u) << c.name;
         EXPECT_EQ(shown, std::to_string(frame) + " 1") << c.name << ": the trace's last line";
         EXPECT_EQ(readFile(work.file("errors")), "vortane-headless: stopped by " + std::string(c.name) +
                                                      " after frame " + std::to_string(frame) + "\n");
-        EXPECT_EQ(lastLine(readFile(record)), "# the show ended after frame " + std::to_string(frame)) << c.name;
+        EXPECT_EQ(lastLine(readFile(record)), "# the show ended after frame " + std::to_string(frame))
+            << c.name;
         EXPECT_EQ(videoFrames(video), long(frame)) << c.name;
-        EXPECT_EQ(namesIn(work.path()),
-                  std::vector<std::string>({"errors", "index.keys", "output", "run.keys", "run.mkv", "run.trace"}));
+        EXPECT_EQ(namesIn(work.path()), std::vector<std::string>({"errors", "index.keys", "output",
+                                                                  "run.keys", "run.mkv", "run.trace"}));
     }
 }
 
