@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -43,7 +44,8 @@ const char* const HelpText =
     "                  SHA256', are checked as their frames are drawn: the first frame that\n"
     "                  differs stops the run with status 3\n"
     "  --record FILE   write the key events the run played (from --keys or --random-keys) as a\n"
-    "                  key script, with a checkpoint every 60 frames and one at the last frame\n"
+    "                  key script, with a checkpoint every 60 frames and one at the last frame,\n"
+    "                  each line flushed as it is written\n"
     "  --random-keys SEED  instead of a script, key events made up frame by frame from SEED (a\n"
     "                  whole number; the same SEED gives the same events): every page visited,\n"
     "                  the landscape flown far, the figure walking, and Esc now and then, which\n"
@@ -59,8 +61,10 @@ const char* const HelpText =
     "  --measures FILE the 102 ergonomic measures of every assessed frame of the figure page, one\n"
     "                  JSON line each: {\"frame\": N, \"view\": V, \"measures\": [...]}; '-' is\n"
     "                  standard output\n"
-    "  --video FILE    pipe every frame to ffmpeg at 60 frames a second: lossless FFV1 for\n"
-    "                  .mkv (and any other name), H.264 for .mp4, which is lossy\n"
+    "  --video FILE    pipe every frame to ffmpeg at 60 frames a second: lossless FFV1 for a\n"
+    "                  .mkv name, H.264 (lossy) for a .mp4 name; other names are refused. The\n"
+    "                  video gets its name when ffmpeg has finished it; if ffmpeg stops taking\n"
+    "                  frames, the run stops with status 1 and no video is kept\n"
     "  --real-time     honour the presentation's pauses with real waits (default: a virtual\n"
     "                  clock, so runs go as fast as frames can be drawn)\n"
     "  --threads N     draw the landscape on N threads (1 to 32; default: the number of\n"
@@ -68,10 +72,17 @@ const char* const HelpText =
     "  --help          this text\n"
     "  --version       the program's version\n"
     "\n"
+    "The files of --trace, --measures and --record are written from their start, flushed at least\n"
+    "once a second and when the run ends; a symbolic link at their name is refused. The frames of\n"
+    "--dump and the video are written under a name of their own beside theirs and moved to it when\n"
+    "whole, so a link there is replaced. An output that names the key script, another output or\n"
+    "0.htm, 1.bmp, 2.bmp or 4.bmp of the data folder is refused. SIGINT or SIGTERM ends the run\n"
+    "after the frame being drawn, every output closed whole.\n"
+    "\n"
     "Exit status: 0 when the presentation ends or --frames is reached, 1 when an output could\n"
     "not be written or a frame of --dump or --hash-frames was never drawn, 2 for bad options\n"
     "(frames past --frames among them) or a bad key script, 3 when a frame differs from a\n"
-    "checkpoint of the key script.\n";
+    "checkpoint of the key script, 130 after SIGINT and 143 after SIGTERM.\n";
 
 [[noreturn]] void usageError(const std::string& message) {
     std::fprintf(stderr, "vortane-headless: %s (see --help)\n", message.c_str());
@@ -184,6 +195,43 @@ std::string fileError(const std::string& what, const std::string& path, int erro
     return what + " " + headless::shownPath(path) + ": " + std::strerror(error);
 }
 
+// Two names of one file: the same file where both exist, else the same place.
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec) && !ec;
+    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+}
+
+// An output written over one of the run's inputs would destroy what the run reads, and two
+// outputs in one file would tear each other's lines: both are refused before the run.
+// `dataFolder` is where the page document and pictures will be read, "" when nowhere.
+void checkOutputsApart(const Options& o, const std::string& dataFolder) {
+    struct Named {
+        std::string what, path;
+    };
+    std::vector<Named> inputs;
+    if (!o.keys.empty()) inputs.push_back({"the key script of --keys", o.keys});
+    if (!dataFolder.empty()) {
+        inputs.push_back({"the page document 0.htm", (std::filesystem::path(dataFolder) / "0.htm").string()});
+        for (const char* picture : {"1.bmp", "2.bmp", "4.bmp"})
+            inputs.push_back({std::string("the picture ") + picture + " of the data folder",
+                              (std::filesystem::path(dataFolder) / picture).string()});
+    }
+    std::vector<Named> outputs;
+    for (const Named& output : {Named{"--trace", o.trace}, Named{"--measures", o.measures},
+                                Named{"--record", o.record}, Named{"--video", o.video}})
+        if (!output.path.empty() && output.path != "-") outputs.push_back(output);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        for (const Named& input : inputs)
+            if (sameFile(outputs[i].path, input.path))
+                usageError(outputs[i].what + " names " + input.what + "; write it to another file");
+        for (size_t j = 0; j < i; ++j)
+            if (sameFile(outputs[i].path, outputs[j].path))
+                usageError(outputs[j].what + " and " + outputs[i].what + " name the same file");
+    }
+}
+
 Show show;  // the one show this program runs
 
 int32_t shownPage() { return show.presentation.PageNumber; }
@@ -272,37 +320,21 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!o.video.empty() && !headless::videoFormat(o.video))
+        usageError("--video: " + headless::shownPath(o.video) + ": use a .mkv or .mp4 name");
+    // Without -C the data folder is entered last, so that the files named here are where the run
+    // was started; it is found now, to keep the outputs off it.
+    checkOutputsApart(o, o.directory.empty() ? firstDataFolder(dataFolderCandidates(argv[0])) : ".");
+    std::string error;
     if (!o.trace.empty()) {
         s.traceHash = o.hash;
-        if (o.trace == "-") {
-            s.trace = stdout;
-            s.traceToStdout = true;
-        } else {
-            s.trace = std::fopen(o.trace.c_str(), "wb");
-            if (!s.trace) usageError(fileError("cannot write the trace", o.trace, errno));
-        }
+        if (!headless::openOutput(s.trace, "the trace", o.trace, error)) usageError(error);
     }
     if (!o.measures.empty()) {
-        if (o.measures == "-") {
-            s.measures = stdout;
-            s.measuresToStdout = true;
-        } else {
-            s.measures = std::fopen(o.measures.c_str(), "wb");
-            if (!s.measures) usageError(fileError("cannot write the measures", o.measures, errno));
-        }
+        if (!headless::openOutput(s.measures, "the measures", o.measures, error)) usageError(error);
         s.measuresProbe = assessedFrame;
     }
-    if (!o.video.empty()) {
-        std::string error;
-        if (!headless::openVideo(s.video, o.video, error)) usageError("--video: " + error);
-    }
     if (!o.record.empty()) {
-        // The script is read whole before the recording starts, yet a recording cut short over it
-        // would lose the rest of it.
-        std::error_code ec;
-        if (!o.keys.empty() && std::filesystem::equivalent(o.keys, o.record, ec))
-            usageError("--record names the key script of --keys; write the recording to another file");
-        std::string error;
         const std::string source = !o.keys.empty()     ? "the key events of " + o.keys
                                    : o.randomKeysGiven ? "the random keys of seed " + o.randomKeys
                                                        : "no key events";
@@ -311,11 +343,14 @@ int main(int argc, char** argv) {
             ", with a checkpoint every 60 frames\nplay with vortane-headless --keys FILE";
         if (!input::startRecording(s.recording, o.record, header, error)) usageError(error);
     }
+    // Last of the outputs: nothing refused after it could leave its ffmpeg running.
+    if (!o.video.empty() && !headless::openVideo(s.video, o.video, error)) usageError("--video: " + error);
     s.realTime = o.realTime;
     s.progress = isatty(2) != 0;
     s.pageProbe = shownPage;
     // Last, so that without -C the files named above are where the run was started.
     if (o.directory.empty()) enterDataFolder("vortane-headless", argv[0]);
     useBandThreads(threads);
+    headless::stopOnSignals();
     return runPresentation(show, "vortane-headless");
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 
+#include "shell/files/output_file.h"
+
 #ifndef VORTANE_NO_PNG
 #include <png.h>
 
@@ -74,13 +76,11 @@ bool encodePng(png_structp png, png_infop info, std::FILE* file, const uint8_t* 
 }  // namespace
 
 bool writeBmp(const std::string& path, const uint8_t* picture) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const std::array<uint8_t, kBmpHeaderBytes> header = bmpHeader();
-    bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
-              std::fwrite(picture, 1, kPictureBytes, file) == kPictureBytes;
-    if (std::fclose(file) != 0) ok = false;
-    return ok;
+    return writeWholeFile(path, [picture](std::FILE* file) {
+        const std::array<uint8_t, kBmpHeaderBytes> header = bmpHeader();
+        return std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
+               std::fwrite(picture, 1, kPictureBytes, file) == kPictureBytes;
+    });
 }
 
 #ifdef VORTANE_NO_PNG
@@ -96,14 +96,13 @@ bool writePng(const std::string&, const uint8_t*) {
 }
 #else
 bool writePng(const std::string& path, const uint8_t* picture) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = info && encodePng(png, info, file, picture);
-    png_destroy_write_struct(&png, &info);  // accepts a null png or info
-    if (std::fclose(file) != 0) ok = false;
-    return ok;
+    return writeWholeFile(path, [picture](std::FILE* file) {
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        const bool ok = info && encodePng(png, info, file, picture);
+        png_destroy_write_struct(&png, &info);  // accepts a null png or info
+        return ok;
+    });
 }
 #endif
 

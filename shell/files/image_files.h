@@ -9,7 +9,9 @@ namespace files {
 // row 0 the bottom row (921,600 bytes).
 
 // Writes a bottom-up 24-bit BMP: the 54-byte header, then the 921,600 bytes as they are.
-// Returns false when the file cannot be created, written completely or closed.
+// Returns false when the file cannot be created, written completely or closed. Both writers make
+// the file whole beside `path` and move it into place (files::writeWholeFile): a reader of `path`
+// sees the old file or the new one, never a part.
 bool writeBmp(const std::string& path, const uint8_t* picture);
 
 // Writes an 8-bit RGB PNG, top row first, as the picture appears on screen.

@@ -1,5 +1,6 @@
-// Frames piped to ffmpeg as a 60-frames-a-second video: lossless FFV1 by default, H.264 (lossy)
-// when the file name ends in ".mp4".
+// Frames piped to ffmpeg as a 60-frames-a-second video: lossless FFV1 in a .mkv, H.264 (lossy) in
+// a .mp4. ffmpeg writes a file of its own beside the video's name, moved to the name when it has
+// finished cleanly.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,16 +10,21 @@ namespace headless {
 struct VideoPipe {
     int fd = -1;
     int pid = -1;
-    std::string path;
+    std::string path;     // the video's name
+    std::string partial;  // the file ffmpeg writes until it is done
 };
 
-// True when the file name asks for H.264 (".mp4"), false for lossless FFV1.
-bool videoIsLossy(const std::string& path);
-// Starts ffmpeg writing `path`. The path goes to ffmpeg as one argument, never through a shell.
+// The container a name asks for, by its ending in any case: "matroska" for ".mkv", "mp4" for
+// ".mp4"; null for any other name.
+const char* videoFormat(const std::string& path);
+// Starts ffmpeg writing a new file beside `path`. Every name goes to ffmpeg as an argument of its
+// own, never through a shell.
 bool openVideo(VideoPipe& video, const std::string& path, std::string& error);
 // Sends one 921,600-byte frame in FrameBuffer layout.
 bool writeVideoFrame(VideoPipe& video, const uint8_t* picture);
-// Closes the pipe and waits for ffmpeg; true when it finished the file without error.
-bool closeVideo(VideoPipe& video);
+// Closes the pipe and waits for ffmpeg. True when `keep` is, ffmpeg finished the file without
+// error and it now has the video's name; otherwise the partial file is removed and the name left
+// as it was. A video pipe never opened closes with true.
+bool closeVideo(VideoPipe& video, bool keep);
 
 }  // namespace headless

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shell/files/output_file.h"
 #include "shell/files/sha256.h"
 #include "shell/screen.h"
 
@@ -21,19 +22,23 @@ void writeLine(KeyRecording& r, const std::string& line) {
     }
 }
 
-std::string reason(const KeyRecording& r) {
+}  // namespace
+
+std::string recordingError(const KeyRecording& r) {
     return "cannot write the recording " + r.path +
            (r.systemError ? std::string(": ") + std::strerror(r.systemError) : "");
 }
 
-}  // namespace
-
 bool startRecording(KeyRecording& r, const std::string& path, const std::string& header, std::string& error) {
     r = KeyRecording{};
     r.path = path;
-    r.file = std::fopen(path.c_str(), "wb");
+    r.file = files::openOutputFile(path);
     if (!r.file) {
-        error = "cannot make the recording " + path + ": " + std::strerror(errno);
+        error =
+            "cannot make the recording " + path + ": " +
+            (errno == ELOOP
+                 ? std::string("it is a symbolic link, which is never written through; name the file itself")
+                 : std::strerror(errno));
         return false;
     }
     size_t start = 0;
@@ -46,7 +51,7 @@ bool startRecording(KeyRecording& r, const std::string& path, const std::string&
         start = end + 1;
     }
     if (r.failed) {
-        error = reason(r);
+        error = recordingError(r);
         std::fclose(r.file);
         r.file = nullptr;
         return false;
@@ -78,7 +83,7 @@ bool finishRecording(KeyRecording& r, uint32_t lastFrame, const uint8_t* lastPic
         r.systemError = errno;
     }
     r.file = nullptr;
-    if (r.failed) error = reason(r);
+    if (r.failed) error = recordingError(r);
     return !r.failed;
 }
 

@@ -25,8 +25,12 @@ struct KeyRecording {
     uint32_t lastCheck = 0;  // the frame of the last checkpoint written
 };
 
+// "cannot write the recording PATH: REASON", for a recording that failed.
+std::string recordingError(const KeyRecording& r);
+
 // Replaces the file at `path` with a new recording headed by the comment lines of `header` (each
-// line "# ..."). False, with the reason in `error`, when it cannot be made.
+// line "# ..."); a symbolic link at `path` is refused, never written through. False, with the reason in
+// `error`, when it cannot be made.
 bool startRecording(KeyRecording& r, const std::string& path, const std::string& header, std::string& error);
 // One key event, at the frame whose pump delivered it. Every line is flushed as it is written, so a
 // session cut short still plays up to its cut.

@@ -44,9 +44,7 @@ void tap(std::vector<ScriptEvent>& events, uint32_t frame, const char* key) {
     events.push_back({frame + 1, "up", key});
 }
 
-namespace {
-
-int spawnAndWait(const std::string& program, const std::vector<std::string>& arguments,
+int startProgram(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& errorPath, const std::string& outputPath) {
     std::vector<std::string> args = arguments;
     args.insert(args.begin(), program);
@@ -60,10 +58,21 @@ int spawnAndWait(const std::string& program, const std::vector<std::string>& arg
     pid_t pid;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    return rc == 0 ? int(pid) : -1;
+}
+
+int waitProgram(int pid) {
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
+    if (waitpid(pid_t(pid), &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+int spawnAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& errorPath, const std::string& outputPath) {
+    const int pid = startProgram(program, arguments, errorPath, outputPath);
+    return pid < 0 ? -1 : waitProgram(pid);
 }
 
 }  // namespace

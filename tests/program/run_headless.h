@@ -40,6 +40,13 @@ HeadlessRun runHeadlessRaw(const std::vector<std::string>& arguments);
 // The same for another copy of the program.
 HeadlessRun runProgramRaw(const std::string& program, const std::vector<std::string>& arguments);
 
+// Starts `program` with these arguments, standard error and output to the files named, and
+// returns its process id (-1 when it cannot start); waitProgram gives its exit status, or -1 when
+// it did not exit normally.
+int startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& errorPath, const std::string& outputPath);
+int waitProgram(int pid);
+
 // A fresh path for `name` in the process's own temporary folder.
 std::string temporaryPath(const std::string& name);
 std::string readFile(const std::string& path);

@@ -1,18 +1,24 @@
-// Tests of the headless shell's file helpers: SHA-256 digests and the BMP and PNG frame dumps.
+// Tests of the headless shell's file helpers: SHA-256 digests, the BMP and PNG frame dumps and the
+// output files they are made in.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #ifndef VORTANE_NO_PNG
 #include <png.h>
 #endif
 
 #include <algorithm>
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "shell/files/image_files.h"
+#include "shell/files/output_file.h"
 #include "shell/files/sha256.h"
 #include "tests/support/test_support.h"
 
@@ -86,6 +92,13 @@ std::vector<uint8_t> readFile(const std::string& path) {
         bytes.insert(bytes.end(), buffer, buffer + got);
     std::fclose(file);
     return bytes;
+}
+
+void writeBytes(const std::string& path, const char* text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fputs(text, file);
+    std::fclose(file);
 }
 
 uint32_t little16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
@@ -200,16 +213,138 @@ TEST(HeadlessImageFiles, MissingDirectoryFails) {
     EXPECT_FALSE(std::filesystem::exists(directory));
 }
 
-// Every write to this Linux device fails with "no space left": the short-write path, and for the
-// PNG the encoder's error jump.
-TEST(HeadlessImageFiles, FullDeviceFails) {
+// A device at the name is no output of ours: it is neither written nor replaced.
+TEST(HeadlessImageFiles, ADeviceIsLeftAlone) {
     const char* fullDevice = "/dev/full";
-    if (!std::filesystem::exists(fullDevice)) GTEST_SKIP() << "no full device here";
+    struct stat before;
+    if (lstat(fullDevice, &before) != 0 || !S_ISCHR(before.st_mode)) GTEST_SKIP() << "no full device here";
     const std::vector<uint8_t> picture = testPicture();
     EXPECT_FALSE(files::writeBmp(fullDevice, picture.data()));
 #ifndef VORTANE_NO_PNG
     EXPECT_FALSE(files::writePng(fullDevice, picture.data()));
 #endif
+    struct stat after;
+    ASSERT_EQ(lstat(fullDevice, &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whatever was at the name, a finished write leaves a file of its own there and nothing else: an
+// old file is replaced, a link is replaced and what it pointed to is left as it was.
+TEST(HeadlessOutputFiles, AWholeFileReplacesWhatIsAtTheName) {
+    enum class Before { Nothing, File, Link, DanglingLink };
+    struct Case {
+        const char* name;
+        Before before;
+    };
+    const Case cases[] = {
+        {"nothing there", Before::Nothing},
+        {"an older file", Before::File},
+        {"a link to another file", Before::Link},
+        {"a link to nothing", Before::DanglingLink},
+    };
+    const std::vector<uint8_t> picture = testPicture();
+    const mode_t previousMask = umask(027);
+    for (const Case& c : cases) {
+        const TemporaryFolder folder;
+        const std::string path = folder.file("frame.bmp");
+        const std::string other = folder.file("other");
+        std::vector<std::string> expected = {"frame.bmp"};
+        if (c.before == Before::File) writeBytes(path, "old");
+        if (c.before == Before::Link) {
+            writeBytes(other, "keep");
+            expected.push_back("other");
+        }
+        if (c.before == Before::Link || c.before == Before::DanglingLink)
+            std::filesystem::create_symlink(other, path);
+        ASSERT_TRUE(files::writeBmp(path, picture.data())) << c.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(path)) << c.name;
+        EXPECT_EQ(readFile(path).size(), 921654u) << c.name;
+        EXPECT_EQ(namesIn(folder.path()), expected) << c.name;
+        if (c.before == Before::Link) {
+            EXPECT_EQ(readFile(other), std::vector<uint8_t>({'k', 'e', 'e', 'p'}));
+        }
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << c.name << ": mode 0644 less the umask";
+    }
+    umask(previousMask);
+}
+
+// A write that fails midway, by the writer's own word or by the file size limit, leaves the old
+// file whole under its name and no part of the new one anywhere.
+TEST(HeadlessOutputFiles, AFailedWriteLeavesTheOldFileAndNoPart) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> write;
+    };
+    const std::vector<uint8_t> picture = testPicture();
+    const Case cases[] = {
+        {"the writer gives up",
+         [](const std::string& path) {
+             return files::writeWholeFile(path, [](std::FILE* file) { return std::fputs("half", file) < 0; });
+         }},
+        {"a BMP past the size limit",
+         [&](const std::string& path) { return files::writeBmp(path, picture.data()); }},
+#ifndef VORTANE_NO_PNG
+        {"a PNG past the size limit",
+         [&](const std::string& path) { return files::writePng(path, picture.data()); }},
+#endif
+    };
+    // Writes past 64 KiB fail with "file too large" instead of stopping the process.
+    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previousLimit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    for (const Case& c : cases) {
+        const TemporaryFolder folder;
+        const std::string path = folder.file("frame");
+        writeBytes(path, "old");
+        rlimit limit = previousLimit;
+        limit.rlim_cur = 65536;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool written = c.write(path);
+        setrlimit(RLIMIT_FSIZE, &previousLimit);
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_EQ(readFile(path), std::vector<uint8_t>({'o', 'l', 'd'})) << c.name;
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"frame"}) << c.name;
+    }
+    std::signal(SIGXFSZ, previousHandler);
+}
+
+TEST(HeadlessOutputFiles, AFolderAtTheNameIsNotReplaced) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("frame.bmp");
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(files::writeBmp(path, testPicture().data()));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"frame.bmp"});
+}
+
+// An appending output is opened at its own name: a link there is refused and left as it was.
+TEST(HeadlessOutputFiles, AnOutputFileIsNeverOpenedThroughALink) {
+    const TemporaryFolder folder;
+    const std::string target = folder.file("target");
+    const std::string link = folder.file("trace");
+    writeBytes(target, "keep");
+    std::filesystem::create_symlink(target, link);
+    errno = 0;
+    EXPECT_EQ(files::openOutputFile(link), nullptr);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(readFile(target), std::vector<uint8_t>({'k', 'e', 'e', 'p'}));
+    // A file at the name is written from its start.
+    std::FILE* file = files::openOutputFile(target);
+    ASSERT_NE(file, nullptr);
+    std::fputs("new", file);
+    ASSERT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(readFile(target), std::vector<uint8_t>({'n', 'e', 'w'}));
 }
 
 }  // namespace
