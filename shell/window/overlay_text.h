@@ -11,8 +11,8 @@ struct OverlayImage {
     std::vector<uint8_t> rgba;
 };
 
-constexpr int OverlayMargin = 4;         // pixels of box around the text on every side
-constexpr uint8_t OverlayBoxAlpha = 176;  // the box darkens the picture under it, the glyphs are opaque
+constexpr int OverlayMargin = 4;          // pixels of box around the text on every side
+constexpr uint8_t OverlayBoxAlpha = 208;  // the box darkens the picture under it, the glyphs are opaque
 
 // White glyphs on a translucent black box just large enough for the lines (OverlayMargin on every
 // side, 8 x 16 pixels a character), at most `maxWidth` x `maxHeight`: what does not fit is cut.
