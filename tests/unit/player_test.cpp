@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "raster/glyph_table.h"
@@ -86,7 +86,8 @@ TEST(OverlayText, DrawsTheGlyphsOpaqueOnATranslucentBox) {
             if (y >= OverlayMargin && x >= OverlayMargin && row < 2 && column < 2 &&
                 size_t(column) < lines[size_t(row)].size()) {
                 const int code = row == 0 ? lines[0][size_t(column)] : '?';
-                ink = (GlyphTable[code * 16 + 15 - (y - OverlayMargin) % 16] >> ((x - OverlayMargin) % 8)) & 1;
+                ink =
+                    (GlyphTable[code * 16 + 15 - (y - OverlayMargin) % 16] >> ((x - OverlayMargin) % 8)) & 1;
             }
             const uint8_t* px = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
             const uint8_t colour = ink ? 255 : 0, alpha = ink ? 255 : OverlayBoxAlpha;
