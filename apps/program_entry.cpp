@@ -23,8 +23,13 @@ int runPresentation(Show& show, const char* program) {
         }
         platform::hold(f.holdMs);
         platform::showPicture(f.picture, f.frame);
-        // A request to close the window ends the show as the dissolve does.
-        if (f.ended || platform::pumpEvents(f.frame, keys)) break;
+        if (f.ended) break;
+        // A request to close the window ends the show as the dissolve does. While the player holds
+        // the frame on screen (paused) the pump goes on without a step: the keys it gathers reach
+        // the next step, as if pressed while this frame was shown.
+        bool close = platform::pumpEvents(f.frame, keys);
+        while (!close && platform::holdsFrame()) close = platform::pumpEvents(f.frame, keys);
+        if (close) break;
     }
     return platform::closeWindow();
 }

@@ -9,7 +9,15 @@
 #include "apps/program_entry.h"
 #include "shell/files/data_folder.h"
 #include "shell/threads/band_threads.h"
+#include "shell/window/key_session.h"
+#include "shell/window/player.h"
 #include "shell/window/window_options.h"
+
+namespace {
+
+Show show;  // the one show this program runs
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const WindowCommandLine line = parseWindowOptions(argc - 1, argv + 1);
@@ -37,13 +45,11 @@ int main(int argc, char** argv) {
                          ec.message().c_str());
             return 2;
         }
-    } else {
-        // Key scripts named on the command line stay where they were named, wherever the files are.
-        for (std::string* path : {&o.recordPath, &o.playPath})
-            if (!path->empty()) *path = std::filesystem::absolute(*path, ec).string();
-        enterDataFolder("vortane", argv[0]);
     }
+    // Key scripts named on the command line are where they were named, wherever the data files are.
+    openKeySession();
+    if (o.directory.empty()) enterDataFolder("vortane", argv[0]);
     useBandThreads(o.threads != 0 ? int32_t(o.threads) : windowThreadsByDefault(processorCount()));
-    static Show show;
+    playerPageProbe = [] { return show.presentation.PageNumber; };
     return runPresentation(show, "vortane");
 }

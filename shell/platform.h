@@ -27,6 +27,10 @@ void showPicture(const uint8_t* picture, uint32_t frame);
 // been asked to close.
 bool pumpEvents(uint32_t frame, std::vector<KeyChange>& keys);
 
+// Whether the player holds the show on the frame on screen (a paused window): the loop then makes
+// no step and pumps again for the same frame. A backend with no player always returns false.
+bool holdsFrame();
+
 // Destroys the window and switches the screen saver back on. Returns the program's exit status.
 int closeWindow();
 

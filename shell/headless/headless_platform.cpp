@@ -250,6 +250,9 @@ bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
     return s.stopAfterFrame != 0 && frame >= s.stopAfterFrame;
 }
 
+// A run without a window never pauses.
+bool platform::holdsFrame() { return false; }
+
 void platform::hold(uint32_t milliseconds) {
     headless::Session& s = session();
     s.virtualMilliseconds += milliseconds;

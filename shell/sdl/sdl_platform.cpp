@@ -1,6 +1,7 @@
 // The desktop backend: one SDL2 window showing the frame (1:1 by default, or scaled by whole
-// factors), the key events translated to virtual-key codes, pacing, the window's own keys
-// (fullscreen, screenshots) and the key scripts it records and plays.
+// factors) with the player's lines over it, the key events translated to virtual-key codes,
+// pacing, the window's own keys (player, fullscreen, screenshots) and the key scripts it records
+// and plays.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/files/image_files.h"
 #include "shell/input/character_keys.h"
@@ -18,7 +20,9 @@
 #include "shell/screen.h"
 #include "shell/window/frame_pacing.h"
 #include "shell/window/key_session.h"
+#include "shell/window/overlay_text.h"
 #include "shell/window/picture_fit.h"
+#include "shell/window/player.h"
 #include "shell/window/window_options.h"
 
 namespace {
@@ -28,6 +32,8 @@ constexpr int WindowX = 80, WindowY = 60;  // the borderless window's place on t
 SDL_Window* window;
 SDL_Renderer* renderer;
 SDL_Texture* texture;
+SDL_Texture* overlay;      // the player's lines, RGBA, blended over the picture
+std::string overlayDrawn;  // the lines the overlay texture holds, one a line
 bool fullscreen;
 const uint8_t* lastPicture;
 uint32_t shownFrame;  // the frame number of the picture on screen
@@ -93,14 +99,20 @@ Uint32 rendererKind;
 // A renderer throttle that is not the display's refresh would fight the timer: switch it off.
 // Not every renderer can turn vsync off in place, so the renderer is made anew without it.
 bool makeRenderer(Uint32 flags) {
+    if (overlay) SDL_DestroyTexture(overlay);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
-    texture = nullptr;
+    texture = overlay = nullptr;
     renderer = SDL_CreateRenderer(window, -1, flags | rendererKind);
-    if (renderer)
+    if (renderer) {
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
                                     PictureWidth, PictureHeight);
+        overlay = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                    PictureWidth, PictureHeight);
+        if (overlay) SDL_SetTextureBlendMode(overlay, SDL_BLENDMODE_BLEND);
+    }
     presentedValid = false;
+    overlayDrawn.clear();
     return texture != nullptr;
 }
 
@@ -151,6 +163,17 @@ void notePresent() {
     if (pacing == Pacing::Vsync) nextSlot = now + ticks(TimerInterval);
 }
 
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// Whether the player's lines differ from those last drawn.
+bool overlayOutdated() { return joined(playerOverlay()) != overlayDrawn; }
+
+OverlayImage overlayImage;  // the overlay texture's contents
+
 void render() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -159,6 +182,23 @@ void render() {
     const PicturePlace place = fitPicture(width, height);
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     if (lastPicture) SDL_RenderCopy(renderer, texture, nullptr, &target);
+    // The player's lines, scaled with the picture, over its top left corner.
+    const std::vector<std::string> lines = playerOverlay();
+    const std::string text = joined(lines);
+    if (overlay && text != overlayDrawn) {
+        overlayImage = drawOverlayText(lines, PictureWidth, PictureHeight);
+        if (overlayImage.width > 0) {
+            const SDL_Rect area{0, 0, overlayImage.width, overlayImage.height};
+            SDL_UpdateTexture(overlay, &area, overlayImage.rgba.data(), overlayImage.width * 4);
+        }
+        overlayDrawn = text;
+    }
+    if (overlay && overlayImage.width > 0) {
+        const int scale = place.width / PictureWidth > 1 ? place.width / PictureWidth : 1;
+        const SDL_Rect area{0, 0, overlayImage.width, overlayImage.height};
+        const SDL_Rect over{place.x, place.y, overlayImage.width * scale, overlayImage.height * scale};
+        SDL_RenderCopy(renderer, overlay, &area, &over);
+    }
     SDL_RenderPresent(renderer);
 }
 
@@ -222,13 +262,33 @@ uint32_t virtualKeyOf(SDL_Keycode key) {
     return key >= 0 && key < 0x80 ? input::characterKey(uint32_t(key)) : 0;
 }
 
-// The window's own keys act on a key-down (not its repeats) and are never seen by the presentation.
+// The window's own keys act on a key-down (not its repeats, but for the step's) and are never seen
+// by the presentation.
 bool windowKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
+    const bool press = key.type == SDL_KEYDOWN && !key.repeat;
+    switch (sym) {
+        case SDLK_p:
+        case SDLK_PAUSE:
+            if (press) playerKey(PlayerKey::Pause);
+            return true;
+        case SDLK_PERIOD:
+        case SDLK_KP_PERIOD:
+            if (key.type == SDL_KEYDOWN) playerKey(PlayerKey::Step);
+            return true;
+        case SDLK_F1:
+            if (press) playerKey(PlayerKey::Help);
+            return true;
+        case SDLK_F3:
+            if (press) playerKey(PlayerKey::Info);
+            return true;
+        default:
+            break;
+    }
     const bool toggle = sym == SDLK_F11 || (sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT));
     const bool screenshot = sym == SDLK_F12 || sym == SDLK_PRINTSCREEN;
     if (!toggle && !screenshot) return false;
-    if (key.type == SDL_KEYDOWN && !key.repeat) toggle ? toggleFullscreen() : saveScreenshot();
+    if (press) toggle ? toggleFullscreen() : saveScreenshot();
     return true;
 }
 
@@ -253,7 +313,6 @@ bool displayMissing() {
 void platform::openWindow() {
     const WindowOptions& o = windowOptions();
     if (displayMissing()) noDisplay();
-    openKeySession();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour when scaled
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) cannotOpen(SDL_GetError());
@@ -283,11 +342,15 @@ void platform::openWindow() {
 }
 
 void platform::showPicture(const uint8_t* picture, uint32_t frame) {
+    const bool unseen = sessionSkips(frame);
+    sessionFrame(frame, picture);
+    if (unseen) return;
     lastPicture = picture;
     shownFrame = frame;
+    playerFrameShown(frame);
     // A picture like the one on screen costs no upload and no present; the schedule still holds.
     if (presentedValid && !redrawNeeded && pacing != Pacing::Measuring &&
-        std::memcmp(presented, picture, PictureBytes) == 0) {
+        std::memcmp(presented, picture, PictureBytes) == 0 && !overlayOutdated()) {
         waitForSlot(TimerInterval);
         return;
     }
@@ -302,20 +365,29 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
 }
 
 bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
-    // The keyboard is ignored while a script plays; from its last event on, the keyboard has it.
-    const bool scriptPlays = keySessionPump(frame, keys);
+    keySessionPump(frame, keys);
+    // Frames stepped over unseen take no keys: nothing is on screen to act on.
+    const bool unseen = sessionSkips(frame);
+    // Paused, the pump sleeps until an event comes or a frame's time has passed.
+    if (playerPaused()) SDL_WaitEventTimeout(nullptr, int(TimerInterval * 1000));
     bool close = false;
+    // The events after a step's key wait for the frame it draws.
+    bool stepAsked = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (!stepAsked && SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:  // the window manager's close, SIGINT and SIGTERM
                 close = true;
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (windowKey(e.key) || scriptPlays) break;
+                if (unseen) break;
+                if (windowKey(e.key)) {
+                    stepAsked = playerStepAsked();
+                    break;
+                }
                 const uint32_t vk = virtualKeyOf(e.key.keysym.sym);
-                if (vk != 0) sessionKey(vk, e.type == SDL_KEYDOWN, keys);
+                if (presentationKey(vk)) keyboardKey(vk, e.type == SDL_KEYDOWN, keys);
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -330,22 +402,29 @@ bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
                 break;
         }
     }
+    // The lines over a held frame change with the keys and the notices' time.
+    if (playerPaused() && lastPicture && overlayOutdated()) render();
+    playerStepStarts();
     return close;
 }
 
+bool platform::holdsFrame() { return playerHoldsFrame(); }
+
 void platform::hold(uint32_t milliseconds) {
-    if (milliseconds > 0) SDL_Delay(milliseconds);
+    playerStepEnds();
+    if (milliseconds > 0 && !sessionSkipsNext()) SDL_Delay(milliseconds);
 }
 
 int platform::closeWindow() {
-    endKeySession(shownFrame);
+    const int status = endKeySession();
+    if (overlay) SDL_DestroyTexture(overlay);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
+    overlay = texture = nullptr;
     renderer = nullptr;
     window = nullptr;
     SDL_EnableScreenSaver();
     SDL_Quit();
-    return 0;
+    return status;
 }

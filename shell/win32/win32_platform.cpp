@@ -1,7 +1,7 @@
 // The Windows backend: the presentation window (borderless, 1:1 or scaled by whole factors, or framed
-// and resizable), the frame blitted from WM_PAINT, the window's own message pump feeding the key table,
-// the window's own keys (fullscreen view, saved frames), the key scripts it records and plays, and
-// pacing.
+// and resizable), the frame blitted from WM_PAINT with the player's lines over it, the window's own
+// message pump feeding the key table, the window's own keys (player, fullscreen view, saved frames),
+// the key scripts it records and plays, and pacing.
 #define WIN32_LEAN_AND_MEAN
 // mmsystem.h needs the types of windows.h before it.
 // clang-format off
@@ -20,6 +20,7 @@
 #include "shell/screen.h"
 #include "shell/window/key_session.h"
 #include "shell/window/picture_fit.h"
+#include "shell/window/player.h"
 #include "shell/window/window_options.h"
 
 namespace {
@@ -33,7 +34,7 @@ HDC deviceContext;
 BITMAPINFO BlitHeader;
 bool closeRequested;
 uint32_t shownFrame;                 // the frame counter of the picture on screen
-bool keyboardIgnored;                // a key script plays: the keyboard waits for its last event
+bool pumpUnseen;                     // the pump of a frame stepped over unseen: no keys are taken
 const uint8_t* paintSource;          // what WM_PAINT shows: the frame last shown, null before the first
 std::vector<KeyChange>* pumpedKeys;  // where the key messages of the pump under way go
 
@@ -52,6 +53,8 @@ const std::string startFolder = [] {
 // window goes back to, frame included.
 bool fullscreen;
 RECT windowedPlace;
+
+std::string overlayDrawn;  // the player's lines last painted, one a line
 
 // Every view paints the same way: a 640 x 480 borderless window shows the picture 1:1, a --scale
 // window and the fullscreen view scaled, a framed window fitted to its client area.
@@ -73,6 +76,28 @@ void paintPicture(HWND hwnd) {
                            {picture.right, picture.top, width, picture.bottom}};
     for (const RECT& strip : strips)
         if (strip.right > strip.left && strip.bottom > strip.top) FillRect(deviceContext, &strip, black);
+    // The player's lines, white on black, over the picture's top left corner.
+    const std::vector<std::string> lines = playerOverlay();
+    overlayDrawn.clear();
+    if (lines.empty()) return;
+    SelectObject(deviceContext, GetStockObject(ANSI_FIXED_FONT));
+    SetBkMode(deviceContext, OPAQUE);
+    SetBkColor(deviceContext, RGB(0, 0, 0));
+    SetTextColor(deviceContext, RGB(255, 255, 255));
+    TEXTMETRICA metrics;
+    const int lineHeight = GetTextMetricsA(deviceContext, &metrics) ? int(metrics.tmHeight) : 16;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TextOutA(deviceContext, picture.left + 4, picture.top + 4 + int(i) * lineHeight, lines[i].c_str(),
+                 int(lines[i].size()));
+        overlayDrawn += lines[i] + "\n";
+    }
+}
+
+// Whether the player's lines differ from those last painted.
+bool overlayOutdated() {
+    std::string text;
+    for (const std::string& line : playerOverlay()) text += line + "\n";
+    return text != overlayDrawn;
 }
 
 void toggleFullscreen() {
@@ -116,6 +141,20 @@ bool windowKey(UINT message, WPARAM key, LPARAM flags) {
     const bool repeat = down && (flags & (1 << 30)) != 0;  // the key was already down
     const bool alt = (flags & (1 << 29)) != 0;
     switch (key) {
+        case 'P':
+        case VK_PAUSE:
+            if (down && !repeat) playerKey(PlayerKey::Pause);
+            return true;
+        case VK_OEM_PERIOD:
+        case VK_DECIMAL:
+            if (down) playerKey(PlayerKey::Step);  // its repeats step on
+            return true;
+        case VK_F1:
+            if (down && !repeat) playerKey(PlayerKey::Help);
+            return true;
+        case VK_F3:
+            if (down && !repeat) playerKey(PlayerKey::Info);
+            return true;
         case VK_RETURN:
             if (down && alt) {
                 if (!repeat) toggleFullscreen();
@@ -151,12 +190,14 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             break;
         case WM_KEYDOWN:  // auto-repeat comes as further key-downs
         case WM_KEYUP:
+            if (pumpUnseen) return 0;
             if (windowKey(message, wParam, lParam)) return 0;
-            if (!keyboardIgnored && pumpedKeys)
-                sessionKey(uint32_t(wParam), message == WM_KEYDOWN, *pumpedKeys);
+            if (pumpedKeys && presentationKey(uint32_t(wParam)))
+                keyboardKey(uint32_t(wParam), message == WM_KEYDOWN, *pumpedKeys);
             break;
         case WM_SYSKEYDOWN:  // keys pressed with Alt, and F10
         case WM_SYSKEYUP:
+            if (pumpUnseen) return 0;
             if (windowKey(message, wParam, lParam)) return 0;
             break;
         case WM_SYSCHAR:
@@ -218,7 +259,6 @@ void waitForSlot() {
 
 void platform::openWindow() {
     const WindowOptions& o = windowOptions();
-    openKeySession();
     QueryPerformanceFrequency(&frequency);
     timeBeginPeriod(1);  // Sleep to the millisecond, for the pacing and the pages' pauses
 
@@ -265,7 +305,11 @@ void platform::openWindow() {
 }
 
 void platform::showPicture(const uint8_t* picture, uint32_t frame) {
+    const bool unseen = sessionSkips(frame);
+    sessionFrame(frame, picture);
+    if (unseen) return;
     waitForSlot();
+    playerFrameShown(frame);
     shownFrame = frame;
     paintSource = picture;
     // The window procedure blits paintSource before SendMessageA returns.
@@ -274,27 +318,42 @@ void platform::showPicture(const uint8_t* picture, uint32_t frame) {
 }
 
 bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
-    keyboardIgnored = keySessionPump(frame, keys);
+    keySessionPump(frame, keys);
+    pumpUnseen = sessionSkips(frame);
+    // Paused, the pump sleeps until a message comes or a frame's time has passed.
+    if (playerPaused())
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(1000 / FramesPerSecond), QS_ALLINPUT);
     pumpedKeys = &keys;
     MSG message;
-    while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {  // only the window's own messages
+    // Only the window's own messages; those after a step's key wait for the frame it draws.
+    while (!playerStepAsked() && PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
     pumpedKeys = nullptr;
+    pumpUnseen = false;
+    // The lines over a held frame change with the keys and the notices' time.
+    if (playerPaused() && paintSource && overlayOutdated()) {
+        InvalidateRect(window, nullptr, FALSE);
+        SendMessageA(window, WM_PAINT, 0, 0);
+    }
+    playerStepStarts();
     return closeRequested;
 }
 
+bool platform::holdsFrame() { return playerHoldsFrame(); }
+
 void platform::hold(uint32_t milliseconds) {
-    if (milliseconds > 0) Sleep(milliseconds);
+    playerStepEnds();
+    if (milliseconds > 0 && !sessionSkipsNext()) Sleep(milliseconds);
 }
 
 int platform::closeWindow() {
     paintSource = nullptr;
-    endKeySession(shownFrame);
+    const int status = endKeySession();
     ReleaseDC(window, deviceContext);
     DestroyWindow(window);
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0);
     timeEndPeriod(1);
-    return 0;
+    return status;
 }

@@ -1,78 +1,122 @@
 // Recording and playing key scripts in a window: what vortane-headless --keys plays back frame for
-// frame.
+// frame, with the checkpoints that prove it.
 #include "shell/window/key_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "shell/input/key_replay.h"
 #include "shell/input/key_script.h"
+#include "shell/input/recording.h"
 #include "shell/keys.h"
+#include "shell/window/player.h"
 #include "shell/window/window_options.h"
 
 namespace {
 
-std::FILE* recording;
+input::KeyRecording recording;
 input::KeyReplay playing;
-bool playOn;
-uint32_t pumpFrame;
+input::CheckpointPlayer checks;
+bool playOn;                         // a script plays and the keyboard has not taken over
+uint32_t fromFrame;                  // --from: the first frame shown; 0 for the first frame of the show
+uint32_t differsAt;                  // the first frame that differed from a checkpoint, 0 if none has
+std::vector<uint32_t> heldByScript;  // the keys the played events hold down
+uint32_t pumpFrame, lastFrame;
+const uint8_t* lastPicture;
+
+void deliver(uint32_t virtualKey, bool down, std::vector<KeyChange>& keys) {
+    keys.push_back({virtualKey, down});
+    input::recordKey(recording, pumpFrame, virtualKey, down);
+}
 
 }  // namespace
 
 void openKeySession() {
     const WindowOptions& o = windowOptions();
+    playing = input::KeyReplay{};
+    checks = input::CheckpointPlayer{};
+    playOn = false;
+    fromFrame = differsAt = pumpFrame = lastFrame = 0;
+    heldByScript.clear();
+    lastPicture = nullptr;
     if (!o.playPath.empty()) {
         input::KeyScriptError error;
-        if (!input::loadKeyScript(o.playPath, playing.events, error)) {
-            std::fprintf(stderr, "vortane: %s:%u: %s\n", o.playPath.c_str(), unsigned(error.line),
-                         error.message.c_str());
+        if (!input::loadKeyScript(o.playPath, playing.events, checks.checks, error)) {
+            if (error.line == 0 && error.systemError != 0)
+                std::fprintf(stderr, "vortane: %s: %s: %s\n", o.playPath.c_str(), error.message.c_str(),
+                             std::strerror(error.systemError));
+            else
+                std::fprintf(stderr, "vortane: %s:%u: %s\n", o.playPath.c_str(), unsigned(error.line),
+                             error.message.c_str());
             std::exit(2);
         }
         playOn = true;
+        fromFrame = o.fromFrame;
     }
     if (!o.recordPath.empty()) {
-        recording = std::fopen(o.recordPath.c_str(), "wb");
-        if (!recording) {
-            std::fprintf(stderr, "vortane: cannot write the key script \"%s\"\n", o.recordPath.c_str());
+        std::string error;
+        const std::string header = "vortane " VORTANE_VERSION
+                                   ": the key events of a window session, with a checkpoint every 60 frames\n"
+                                   "play with vortane-headless --keys FILE or vortane --play FILE";
+        if (!input::startRecording(recording, o.recordPath, header, error)) {
+            std::fprintf(stderr, "vortane: %s\n", error.c_str());
             std::exit(1);
         }
-        std::fputs("# vortane " VORTANE_VERSION " key events; play with vortane-headless --keys FILE\n",
-                   recording);
-        std::fflush(recording);
     }
 }
 
-bool keySessionPump(uint32_t frame, std::vector<KeyChange>& keys) {
+void keySessionPump(uint32_t frame, std::vector<KeyChange>& keys) {
     pumpFrame = frame;
-    // From the pump that delivers the script's last event on, the keyboard has the show again.
-    const bool scriptPlays = playOn && playing.next < playing.events.size();
+    if (!playOn) return;
+    std::vector<KeyChange> played;
+    input::replayKeys(playing, frame, played);
+    for (const KeyChange& k : played) {
+        std::erase(heldByScript, k.virtualKey);
+        if (k.down) heldByScript.push_back(k.virtualKey);
+        deliver(k.virtualKey, k.down, keys);
+    }
+}
+
+bool presentationKey(uint32_t virtualKey) { return applyKey(0, virtualKey, true) != 0; }
+
+void keyboardKey(uint32_t virtualKey, bool down, std::vector<KeyChange>& keys) {
     if (playOn) {
-        std::vector<KeyChange> played;
-        input::replayKeys(playing, frame, played);
-        for (const KeyChange& k : played) sessionKey(k.virtualKey, k.down, keys);
+        if (!down) return;
+        playOn = false;
+        for (uint32_t held : heldByScript) deliver(held, false, keys);
+        heldByScript.clear();
+        playerNotice("the keyboard has taken over at frame " + std::to_string(pumpFrame));
     }
-    return scriptPlays;
+    deliver(virtualKey, down, keys);
 }
 
-// Every key event that reaches the key table goes through here, so the recording holds exactly
-// what the presentation saw, at the frame whose pump delivered it. Flushed line by line, so a
-// session cut short still plays up to its cut.
-void sessionKey(uint32_t virtualKey, bool down, std::vector<KeyChange>& keys) {
-    keys.push_back({virtualKey, down});
-    if (!recording) return;
-    const std::string line = input::formatKeyEvent(input::KeyEvent{pumpFrame, virtualKey, down, 0});
-    if (line.empty()) return;
-    std::fputs(line.c_str(), recording);
-    std::fputc('\n', recording);
-    std::fflush(recording);
+void sessionFrame(uint32_t frame, const uint8_t* picture) {
+    lastFrame = frame;
+    lastPicture = picture;
+    input::recordFrame(recording, frame, picture);
+    if (!playOn || differsAt != 0 || input::frameMatches(checks, frame, picture)) return;
+    differsAt = frame;
+    const std::string message = input::differsMessage(frame);
+    std::fprintf(stderr, "vortane: %s\n", message.c_str());
+    playerNotice(message);
 }
 
-void endKeySession(uint32_t lastFrame) {
-    // The last frame, so that a replay can be checked to end where the session did.
-    if (recording) {
-        std::fprintf(recording, "# the show ended after frame %u\n", unsigned(lastFrame));
-        std::fclose(recording);
+bool sessionSkips(uint32_t frame) { return frame < fromFrame; }
+
+bool sessionSkipsNext() { return sessionSkips(lastFrame + 1); }
+
+int endKeySession() {
+    if (fromFrame > lastFrame && lastFrame > 0)
+        std::fprintf(stderr, "vortane: nothing was shown: the run ended after frame %u, before --from %u\n",
+                     unsigned(lastFrame), unsigned(fromFrame));
+    fromFrame = 0;
+    std::string error;
+    if (!input::finishRecording(recording, lastFrame, lastPicture, error)) {
+        std::fprintf(stderr, "vortane: %s\n", error.c_str());
+        return 1;
     }
-    recording = nullptr;
+    return differsAt != 0 ? 3 : 0;
 }

@@ -29,10 +29,15 @@ const char* const WindowHelpText =
     "  --window        an ordinary window with the system's frame, resizable; the picture is\n"
     "                  scaled by the largest whole factor that fits and centred on black\n"
     "  --fullscreen    start in the fullscreen view\n"
-    "  --record FILE   write every key event of the session to FILE as a key script, which\n"
-    "                  vortane-headless --keys FILE plays back frame for frame\n"
-    "  --play FILE     play the key script FILE in the window; the keyboard is ignored until\n"
-    "                  its last event\n"
+    "  --record FILE   write every key event of the session to FILE as a key script, with a\n"
+    "                  checkpoint (the frame's SHA-256) every 60 frames and at the last frame;\n"
+    "                  vortane-headless --keys FILE and vortane --play FILE play it back frame\n"
+    "                  for frame\n"
+    "  --play FILE     play the key script FILE in the window, checking its checkpoints: a frame\n"
+    "                  that differs is said and makes the exit status 3. A key of the\n"
+    "                  presentation pressed meanwhile takes over from the script\n"
+    "  --from N        with --play: step frames 1 to N-1 unseen, as fast as they are drawn,\n"
+    "                  and show the run from frame N on\n"
     "  --threads N     draw the landscape on N threads (1 to 32; default: 2 where there are\n"
     "                  two processors or more: a displayed frame needs no more); every N gives\n"
     "                  the same frames\n"
@@ -40,15 +45,20 @@ const char* const WindowHelpText =
     "  --help          this text\n"
     "\n"
     "Keys of the window (never seen by the presentation):\n"
+    "  P, Pause        pause and resume: a paused show draws and counts no frames\n"
+    "  .               while paused, one frame on (a running show pauses)\n"
+    "  F1              the keys, over the picture\n"
+    "  F3              frame number, page, frames a second and frame time, over the picture\n"
     "  Alt+Enter, F11  the fullscreen view on and off\n"
     "  F12, Print      save the frame on screen as vortane-NNNNNN.png (.bmp on Windows; NNNNNN\n"
     "                  the frame number, as vortane-headless counts them) in the folder vortane\n"
-    "                  was started in\n"
+    "                  was started in, without the lines drawn over it\n"
     "Keys of the presentation: D A (S W) next and previous page, Esc the index page and, there,\n"
     "the end; arrows, Space and Z on the landscape; arrows and Space on the figure page.\n"
     "\n"
     "Exit status: 0 when the presentation ends or the window is closed, 1 with no display or\n"
-    "when a file cannot be used, 2 for bad options.\n";
+    "when a file cannot be used, 2 for bad options or a bad key script, 3 when a frame of\n"
+    "--play differed from a checkpoint of its script.\n";
 
 namespace {
 
@@ -76,8 +86,8 @@ WindowCommandLine parseWindowOptions(int argc, const char* const* argv) {
         std::string arg = argv[i];
         std::string value;
         const bool hasValue = splitOptionValue(arg, value);
-        const bool takesValue =
-            arg == "-C" || arg == "--scale" || arg == "--record" || arg == "--play" || arg == "--threads";
+        const bool takesValue = arg == "-C" || arg == "--scale" || arg == "--record" || arg == "--play" ||
+                                arg == "--threads" || arg == "--from";
         if (takesValue && !hasValue) {
             if (i + 1 >= argc) return bad(arg + " needs a value");
             value = argv[++i];
@@ -111,9 +121,15 @@ WindowCommandLine parseWindowOptions(int argc, const char* const* argv) {
         } else if (arg == "--play") {
             if (value.empty()) return bad("--play needs a file name");
             o.playPath = value;
+        } else if (arg == "--from") {
+            uint64_t frame = 0;
+            if (value.size() > 10 || !parseDecimal(value, UINT32_MAX, frame) || frame < 1)
+                return bad("--from needs a positive whole number, got \"" + value + "\"");
+            o.fromFrame = uint32_t(frame);
         } else {
             return bad("unknown option \"" + arg + "\"");
         }
     }
+    if (o.fromFrame != 0 && o.playPath.empty()) return bad("--from needs --play");
     return line;
 }

@@ -12,7 +12,8 @@ struct WindowOptions {
     uint32_t threads = 0;       // --threads: threads the landscape is drawn on; 0: windowThreadsByDefault
     std::string directory;      // -C: the folder to work in
     std::string recordPath;     // --record: every key event of the session as a key script
-    std::string playPath;       // --play: a key script played in place of the keyboard
+    std::string playPath;       // --play: a key script played until a key of the keyboard takes over
+    uint32_t fromFrame = 0;     // --from: with --play, the first frame shown (0: from the first)
     std::string startFolder;    // the folder the program was started in, where screenshots go
 };
 

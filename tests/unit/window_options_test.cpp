@@ -17,6 +17,7 @@ TEST(WindowOptions, Invocations) {
         bool framed, fullscreen;
         const char *directory, *record, *play;
         uint32_t threads = 0;  // 0: the default
+        uint32_t from = 0;     // 0: from the first frame
     };
     using C = WindowCommand;
     const Case cases[] = {
@@ -110,6 +111,47 @@ TEST(WindowOptions, Invocations) {
          "",
          "",
          ""},
+        {{"--play", "a.keys", "--from", "300"}, C::Run, "", 1, false, false, "", "", "a.keys", 0, 300},
+        {{"--from=4294967295", "--play=b.keys"},
+         C::Run,
+         "",
+         1,
+         false,
+         false,
+         "",
+         "",
+         "b.keys",
+         0,
+         4294967295u},
+        {{"--from", "300"}, C::BadOption, "--from needs --play", 1, false, false, "", "", ""},
+        {{"--from"}, C::BadOption, "--from needs a value", 1, false, false, "", "", ""},
+        {{"--play", "a", "--from", "0"},
+         C::BadOption,
+         "--from needs a positive whole number, got \"0\"",
+         1,
+         false,
+         false,
+         "",
+         "",
+         ""},
+        {{"--play", "a", "--from=4294967296"},
+         C::BadOption,
+         "--from needs a positive whole number, got \"4294967296\"",
+         1,
+         false,
+         false,
+         "",
+         "",
+         ""},
+        {{"--play", "a", "--from", "+5"},
+         C::BadOption,
+         "--from needs a positive whole number, got \"+5\"",
+         1,
+         false,
+         false,
+         "",
+         "",
+         ""},
         {{"--fly"}, C::BadOption, "unknown option \"--fly\"", 1, false, false, "", "", ""},
         {{"--fly=far"}, C::BadOption, "unknown option \"--fly\"", 1, false, false, "", "", ""},
         {{"assets"}, C::BadOption, "unknown option \"assets\"", 1, false, false, "", "", ""},
@@ -128,6 +170,7 @@ TEST(WindowOptions, Invocations) {
         EXPECT_EQ(line.options.recordPath, c.record) << shown;
         EXPECT_EQ(line.options.playPath, c.play) << shown;
         EXPECT_EQ(line.options.threads, c.threads) << shown;
+        EXPECT_EQ(line.options.fromFrame, c.from) << shown;
     }
 }
 

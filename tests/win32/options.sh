@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vortane.exe's options under Wine, on an X server of 1400 x 1050: a session recorded with --record
 # that the native vortane-headless plays to the frame its last line names, and --play of it in the
-# window to the same events and end; --scale 2, the title page doubled in a borderless 1280 x 960
+# window to the same events, checkpoints and end; a changed checkpoint, status 3; a session paused
+# and stepped whose saved frames are the native ones; --scale 2, the title page doubled in a borderless 1280 x 960
 # window at (80, 60); --fullscreen, the fullscreen view from the start; --window, a framed window.
 # Arguments: the unpacked program folder, the native vortane-headless, the assets folder, the native
 # frame of the quiet title page (BMP), a folder for the screenshots. WINEPREFIX must name a prefix.
@@ -22,12 +23,12 @@ fail() {
 milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
 differing() { compare -metric AE "$1" "$2" /dev/null 2>&1; }
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }  # held as a hand holds a key
-# Waits up to 15 s for the program to end; its status in $status.
+# Waits up to $2 s (15 s if not given) for the program to end; its status in $status.
 awaitEnd() {
-  local started
+  local started limit=${2:-15}
   started=$(milliseconds)
-  while kill -0 "$pid" 2>/dev/null && [ $(( $(milliseconds) - started )) -lt 15000 ]; do sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "$1: vortane.exe still runs 15 s later"
+  while kill -0 "$pid" 2>/dev/null && [ $(( $(milliseconds) - started )) -lt $((limit * 1000)) ]; do sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "$1: vortane.exe still runs $limit s later"
   wait "$pid"
   status=$?
   pid=
@@ -96,16 +97,51 @@ headlessLast=$(tail -1 trace.txt | cut -d' ' -f1)
 [ "$headlessLast" = "$last" ] || fail "the recording ended after frame $last, vortane-headless after $headlessLast"
 echo "--record: $(grep -vc '^#' session.txt) key events; vortane-headless plays them to status 0 after frame $last, as the window ended"
 
-# The recording played in the window, recorded again; a key of the keyboard meanwhile is ignored.
+# The recording played in the window, recorded again: the same events and checkpoints, the same end.
 wine "$folder/vortane.exe" --play session.keys --record played.keys 2>/dev/null &
 pid=$!
-sleep 5
-press Escape
-awaitEnd "--play"
+awaitEnd "--play" 40
 [ "$status" -eq 0 ] || fail "--play: status $status"
-diff <(grep -v '^# vortane' session.txt) <(tr -d '\r' <played.keys | grep -v '^# vortane') >/dev/null ||
-  fail "--play: other key events or another end: $(diff session.txt <(tr -d '\r' <played.keys) | head -5)"
-echo "--play: the same key events at the same frames, ended after frame $last; the keyboard ignored"
+diff session.txt <(tr -d '\r' <played.keys) >/dev/null ||
+  fail "--play: other key events, frames or another end: $(diff session.txt <(tr -d '\r' <played.keys) | head -5)"
+echo "--play: the same key events and checkpoints at the same frames, ended after frame $last"
+
+# A changed checkpoint: said on standard error, the run goes on to its end, status 3.
+changed=$(awk '/ check / { print $1; exit }' session.txt)
+awk -v f="$changed" '$1 == f && $2 == "check" { $3 = sprintf("%064d", 0) } { print }' session.txt >changed.keys
+wine "$folder/vortane.exe" --play changed.keys 2>changed.err &
+pid=$!
+awaitEnd "--play of a changed checkpoint" 40
+[ "$status" -eq 3 ] || fail "--play of a changed checkpoint: status $status, expected 3"
+tr -d '\r' <changed.err | grep -qx "vortane: frame $changed differs from the recording" ||
+  fail "--play of a changed checkpoint: said \"$(cat changed.err)\""
+echo "--play of a changed checkpoint: $(tr -d '\r' <changed.err); status 3"
+
+# Paused in the landscape: F12, three steps, F12; the saved frames are three apart and the native
+# vortane-headless draws them byte for byte from the recording, every checkpoint held.
+mkdir paused && cd paused || fail "no folder paused"
+wine "$folder/vortane.exe" --record paused.keys 2>paused.err &
+pid=$!
+awaitPicture paused 640x480+80+60 "$shots/title-native.png"
+press space
+sleep 2
+xdotool key --delay 300 p F12 F3 period period period F12 F3 p
+sleep 1
+press Escape
+sleep 2.5
+press Escape
+awaitEnd "pause"
+[ "$status" -eq 0 ] || fail "pause: status $status"
+read -r first stepped <<<"$(ls vortane-*.bmp | sed 's/vortane-0*\([0-9]*\)\.bmp/\1/' | tr '\n' ' ')"
+[ -n "$stepped" ] && [ "$stepped" -eq $((first + 3)) ] || fail "pause: saved $(ls vortane-*.bmp | tr '\n' ' ')"
+"$headless" -C "$assets" --keys "$work/paused/paused.keys" --dump "$first,$stepped" --out "$work/paused/native" >/dev/null ||
+  fail "vortane-headless --keys of the paused session: status $?"
+for frame in "$first" "$stepped"; do
+  cmp -s "$(printf vortane-%06d.bmp "$frame")" "native/$(printf %06d "$frame").bmp" ||
+    fail "pause: the saved frame $frame is not the native one"
+done
+cd "$work" || fail "no folder $work"
+echo "pause: frames $first and $stepped, three steps apart, the native frames byte for byte"
 
 # --scale 2: each pixel a 2 x 2 square in a borderless window at (80, 60).
 convert "$shots/title-native.png" -sample 200% "$shots/title-doubled.png"

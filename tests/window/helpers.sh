@@ -15,6 +15,20 @@ waitFor() {
   done
 }
 
+# waitEnd PID SECONDS: waits up to SECONDS for process PID to end; its status in $status, and pid
+# emptied.
+waitEnd() {
+  local deadline=$(( $(milliseconds) + $2 * 1000 ))
+  while kill -0 "$1" 2>/dev/null && [ "$(milliseconds)" -lt "$deadline" ]; do sleep 0.05; done
+  kill -0 "$1" 2>/dev/null && return 1
+  wait "$1"
+  status=$?
+  pid=
+}
+
+# A key held a tenth of a second, as a hand does.
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 # ImageMagick's convert, beside its import: a convert earlier in PATH may be another program.

@@ -20,18 +20,8 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-# Waits up to $2 seconds for process $1 to end; its status in $status.
-waitEnd() {
-  local deadline=$(( $(milliseconds) + $2 * 1000 ))
-  while kill -0 "$1" 2>/dev/null && [ "$(milliseconds)" -lt "$deadline" ]; do sleep 0.05; done
-  kill -0 "$1" 2>/dev/null && return 1
-  wait "$1"
-  status=$?
-  pid=
-}
 # Pixels that differ between two pictures (any format ImageMagick reads).
 differing() { compare -metric AE "$1" "$2" null: 2>&1; }
-press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }  # held a tenth of a second, as a hand does
 running() { kill -0 "$pid" 2>/dev/null || fail "$1: vortane ended by itself"; }
 # Whether the screen's rectangle $2 shows the picture of pixel hash $3 while vortane runs.
 screenShows() { running "$1" && [ "$(screenHash "$2")" = "$3" ]; }
@@ -55,8 +45,10 @@ done <<EOF2
 --record|2|vortane: --record needs a value (see --help)
 --threads 0|2|vortane: --threads needs a whole number from 1 to 32, got "0" (see --help)
 -C no-such-folder|2|vortane: cannot work in "no-such-folder": No such file or directory (see --help)
+--play nosuch.keys|2|vortane: nosuch.keys: cannot open the key script: No such file or directory
+--from 5|2|vortane: --from needs --play (see --help)
 EOF2
-for word in -C --scale --window --fullscreen --record --play --threads --version Alt+Enter F11 F12; do
+for word in -C --scale --window --fullscreen --record --play --from --threads --version Pause F1 F3 Alt+Enter F11 F12; do
   "$vortane" --help | grep -q -- "$word" || fail "vortane --help says nothing of $word"
 done
 echo "command line: --version, --help and bad options say one line with the right status"
@@ -153,14 +145,13 @@ headlessLast=$(tail -1 trace.txt | cut -d' ' -f1)
 [ "$headlessLast" = "$last" ] || fail "the session ended after frame $last, vortane-headless after $headlessLast"
 echo "session: $shot equals vortane-headless's frame $frame; both end after frame $last"
 
-# The recording, played in the window, recorded again: the same events and the same end.
+# The recording, played in the window, recorded again: the same events, the same checkpoints and
+# the same end.
 "$vortane" -C "$assets" --play "$work/session.keys" --record "$work/played.keys" 2>/dev/null &
 pid=$!
-# The keyboard is ignored while the script plays: an Esc in the landscape changes nothing.
-waitFor 20 inLandscape "--play" || fail "--play: no landscape in the window within 20 s"
-xdotool key --clearmodifiers Escape
-waitEnd "$pid" 30 || fail "--play: still running 30 s later"
+waitEnd "$pid" 60 || fail "--play: still running 60 s later"
 [ "$status" -eq 0 ] || fail "--play: status $status"
-diff <(grep -v '^# vortane' session.keys) <(grep -v '^# vortane' played.keys) >/dev/null ||
-  fail "--play: the window saw other key events or ended elsewhere: $(diff session.keys played.keys | head -5)"
-echo "--play: the same key events at the same frames, ended after frame $last"
+grep -q "^$last check " played.keys || fail "--play: no checkpoint of the last frame, $last"
+diff session.keys played.keys >/dev/null ||
+  fail "--play: the window saw other key events or frames, or ended elsewhere: $(diff session.keys played.keys | head -5)"
+echo "--play: the same key events and checkpoints at the same frames, ended after frame $last"

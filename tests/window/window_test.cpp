@@ -161,7 +161,7 @@ TEST_F(WindowBackend, TranslatesKeysToTheKeyTable) {
         {"keyup Left", 0},
         {"key d", KeyAWins},  // a tap of D leaves only its pair's wins bit
         {"key Escape", KeyAWins | KeyEscPressed},
-        {"key Return F1 Tab shift", KeyAWins | KeyEscPressed},  // keys outside the table
+        {"key Return F2 Tab shift", KeyAWins | KeyEscPressed},  // keys outside the table
         {"keydown w", KeyAWins | KeyEscPressed | KeyWHeld | KeyWWins},
         {"keyup w", KeyAWins | KeyEscPressed},
         {"key space q z Up Down s a", KeyEscPressed | KeyUpWins | KeyWWins},  // A's release clears its bit
