@@ -22,7 +22,8 @@ void writeLine(KeyRecording& r, const std::string& line) {
 }
 
 std::string reason(const KeyRecording& r) {
-    return "cannot write the recording " + r.path + (r.systemError ? std::string(": ") + std::strerror(r.systemError) : "");
+    return "cannot write the recording " + r.path +
+           (r.systemError ? std::string(": ") + std::strerror(r.systemError) : "");
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ bool startRecording(KeyRecording& r, const std::string& path, const std::string&
     size_t start = 0;
     while (start < header.size()) {
         const size_t end = header.find('\n', start);
-        const std::string line = header.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            header.substr(start, end == std::string::npos ? std::string::npos : end - start);
         writeLine(r, "# " + line);
         if (end == std::string::npos) break;
         start = end + 1;
@@ -91,6 +93,8 @@ bool frameMatches(CheckpointPlayer& player, uint32_t frame, const uint8_t* pictu
     return true;
 }
 
-std::string differsMessage(uint32_t frame) { return "frame " + std::to_string(frame) + " differs from the recording"; }
+std::string differsMessage(uint32_t frame) {
+    return "frame " + std::to_string(frame) + " differs from the recording";
+}
 
 }  // namespace input

@@ -20,9 +20,9 @@ std::string frameSha256(const uint8_t* picture);
 struct KeyRecording {
     std::FILE* file = nullptr;
     std::string path;
-    bool failed = false;      // a line could not be written
-    int systemError = 0;      // the errno of the first failure
-    uint32_t lastCheck = 0;   // the frame of the last checkpoint written
+    bool failed = false;     // a line could not be written
+    int systemError = 0;     // the errno of the first failure
+    uint32_t lastCheck = 0;  // the frame of the last checkpoint written
 };
 
 // Replaces the file at `path` with a new recording headed by the comment lines of `header` (each

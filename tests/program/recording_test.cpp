@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string sourceFile(const std::string& relative) { return std::string(VORTANE_SOURCE_DIR) + "/" + relative; }
+std::string sourceFile(const std::string& relative) {
+    return std::string(VORTANE_SOURCE_DIR) + "/" + relative;
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -29,8 +31,8 @@ std::string joined(const std::vector<std::string>& lines) {
 const std::string& tourRecording() {
     static const std::string text = [] {
         const std::string path = temporaryPath("tour-recorded.keys");
-        const HeadlessRun run =
-            runHeadlessRaw({"-C", sourceFile("assets"), "--keys", sourceFile("tests/scripts/tour.keys"), "--record", path});
+        const HeadlessRun run = runHeadlessRaw(
+            {"-C", sourceFile("assets"), "--keys", sourceFile("tests/scripts/tour.keys"), "--record", path});
         EXPECT_EQ(run.status, 0) << run.errors;
         return readFile(path);
     }();
@@ -62,8 +64,8 @@ TEST(Recording, ARecordingReplaysWithEveryCheckpointHeld) {
 
 TEST(Recording, ARandomKeyRunRecordsWhatItPlayedAndReplaysIt) {
     const std::string path = temporaryPath("random.keys");
-    const HeadlessRun recorded =
-        runHeadlessRaw({"-C", sourceFile("assets"), "--random-keys", "11", "--frames", "700", "--record", path});
+    const HeadlessRun recorded = runHeadlessRaw(
+        {"-C", sourceFile("assets"), "--random-keys", "11", "--frames", "700", "--record", path});
     ASSERT_EQ(recorded.status, 0) << recorded.errors;
     const std::string text = readFile(path);
     EXPECT_NE(text.find(" down "), std::string::npos) << "no key event recorded";

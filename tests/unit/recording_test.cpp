@@ -18,7 +18,9 @@ using input::Checkpoint;
 using input::KeyEvent;
 
 // A frame whose every byte tells its number, so no two frames of a test hash alike.
-std::vector<uint8_t> frameOf(uint32_t frame) { return std::vector<uint8_t>(PictureBytes, uint8_t(frame * 7 + 1)); }
+std::vector<uint8_t> frameOf(uint32_t frame) {
+    return std::vector<uint8_t>(PictureBytes, uint8_t(frame * 7 + 1));
+}
 
 TEST(Recording, WritesEventsACheckpointEverySixtyFramesAndOneAtTheLast) {
     const TemporaryFolder folder;
