@@ -65,6 +65,7 @@ bool parseFrameList(std::string_view text, FrameList& list, std::string& error) 
                  parseFrameNumber(item.substr(dash + 1), r.last) && r.first <= r.last;
         }
         if (!ok) {
+            list.ranges.clear();
             error = "bad frame list item \"" + std::string(item) +
                     "\" (expected N or FIRST-LAST, positive whole numbers)";
             return false;

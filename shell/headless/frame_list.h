@@ -25,8 +25,8 @@ struct FrameList {
 std::string formatFrameList(const FrameList& list);
 
 // Parses comma-separated frame numbers and ranges FIRST-LAST (positive whole numbers,
-// FIRST <= LAST, at most 4294967295). Returns false and a message on a bad list, an empty one
-// included.
+// FIRST <= LAST, at most 4294967295), keeping their order. Returns false, an empty list and a
+// message on a bad list, an empty one included.
 bool parseFrameList(std::string_view text, FrameList& list, std::string& error);
 
 }  // namespace headless

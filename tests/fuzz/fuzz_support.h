@@ -1,5 +1,7 @@
 // Helpers shared by the fuzz targets: a private working folder and reading fields off the input.
 #pragma once
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,9 @@ namespace fuzz {
 
 // Makes a fresh folder under the system's temporary folder and makes it the working directory, once
 // per process, so the readers' fixed file names ("0.htm", "7.bmp") never meet another run's files.
+// Every run writes its input as a file, which on a disc busy with other work takes far longer than
+// the run itself: the temporary folder is the memory-backed /dev/shm where there is one and TMPDIR
+// names no other.
 // Called from LLVMFuzzerInitialize, before libFuzzer reads its arguments: relative paths among them
 // (inputs, corpus folders, artifact prefix, dictionary) are made absolute first, and findings go to
 // the folder the run started in unless an artifact prefix is given. The folder is removed again when
@@ -50,6 +55,8 @@ inline void enterPrivateFolder(const char* prefix, int* argc, char*** argv) {
     *argc = int(args.size());
     *argv = pointers.data();
 
+    if (std::getenv("TMPDIR") == nullptr && access("/dev/shm", W_OK | X_OK) == 0)
+        setenv("TMPDIR", "/dev/shm", 0);
     try {
         folder = std::make_unique<WorkingFolder>(prefix);
     } catch (const std::exception& e) {

@@ -1,7 +1,10 @@
-// Fuzz target for the picture loader: a picture file of any length under any digit's name.
-// Input: the digit selector (1 byte: 0..249 pick digit value mod 10, 250..255 leave no file), a
-// filler length (3 bytes, least significant first, mod 1,000,001), then the file's first bytes; the
-// filler bytes follow them, so files shorter and longer than a whole picture are equally cheap to reach.
+// Fuzz target for the picture loader: a picture file of any length and any header under any digit's
+// name. Input: the digit selector (1 byte: 0..249 pick digit value mod 10, 250..255 leave no file), a
+// filler length (3 bytes, least significant first, mod 1,228,801), then the file's first bytes, its
+// header among them; the filler bytes follow them, so whole files of any picture size, and files
+// shorter and longer than one, are equally cheap to reach.
+// A file with the header the frame dumps write and exactly one picture's pixels is read as it is.
+// Any other file is read the same way, or refused as a missing file is, leaving the picture black.
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "raster/picture_ops.h"
+#include "shell/files/image_files.h"
 #include "shell/screen.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -18,10 +22,11 @@ namespace {
 
 constexpr size_t HeaderBytes = 54;
 constexpr size_t GuardBytes = 4096;
-constexpr size_t MaxFiller = 1000000;
+constexpr size_t MaxFiller = 640 * 480 * 4;  // the pixels of a 32-bit picture
 uint8_t picture[PictureBytes + GuardBytes];
 uint8_t filling[MaxFiller];  // the filler bytes, one fixed pattern
 std::vector<uint8_t> file;
+uint8_t goodHeader[HeaderBytes];  // as the frame dumps write it
 const uint8_t black[PictureBytes] = {};
 uint8_t guardByte(size_t i) { return uint8_t(0x5A + i * 13); }
 
@@ -36,6 +41,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::enterPrivateFolder("vortane-fuzz-picture", argc, argv);
     for (size_t i = 0; i < GuardBytes; ++i) picture[PictureBytes + i] = guardByte(i);
     for (size_t i = 0; i < MaxFiller; ++i) filling[i] = uint8_t(i * 29 + (i >> 8));
+    std::FILE* dump = nullptr;
+    if (!files::writeBmp("dump.bmp", black) || (dump = std::fopen("dump.bmp", "rb")) == nullptr ||
+        std::fread(goodHeader, 1, HeaderBytes, dump) != HeaderBytes)
+        fail("cannot write and read back a frame dump");
+    std::fclose(dump);
+    unlink("dump.bmp");
     return 0;
 }
 
@@ -62,11 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < GuardBytes; ++i) {
         if (picture[PictureBytes + i] != guardByte(i)) fail("a byte past the picture buffer was written");
     }
-    // The pixel bytes are the file's bytes after the header, as far as both reach; black elsewhere.
+    // A file read: the pixel bytes are the file's bytes after the header, as far as both reach, and
+    // black elsewhere. A file refused: all black.
     const size_t bytes = file.size();
     const size_t pixels = present && bytes > HeaderBytes ? std::min(bytes - HeaderBytes, PictureBytes) : 0;
-    if (pixels > 0 && std::memcmp(picture, file.data() + HeaderBytes, pixels) != 0)
-        fail("the pixels differ from the file");
+    const bool whole =
+        bytes == HeaderBytes + PictureBytes && std::memcmp(file.data(), goodHeader, HeaderBytes) == 0;
+    const bool refused = !whole && std::memcmp(picture, black, pixels) == 0;
+    if (!refused && std::memcmp(picture, file.data() + HeaderBytes, pixels) != 0)
+        fail(whole ? "a whole picture file was not read as it is" : "the pixels differ from the file");
     if (std::memcmp(picture + pixels, black, PictureBytes - pixels) != 0)
         fail("the rest of the picture is not black");
     return 0;

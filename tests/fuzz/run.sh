@@ -12,11 +12,14 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
 seconds="$2"
 
-# Longest input per target: documents and text are a few KB; a picture file is 921,654 bytes; a
-# landscape scene state 64 bytes.
-targets=(page_document_fuzz picture_loader_fuzz key_script_fuzz draw_text_fuzz landscape_paths_fuzz)
-declare -A max_len=([page_document_fuzz]=8192 [picture_loader_fuzz]=1000000 [key_script_fuzz]=8192
-                    [draw_text_fuzz]=8192 [landscape_paths_fuzz]=64)
+# Longest input per target: a document up to 64 KB, many times what one page's buffer holds; scripts
+# and text a few KB; command lines and frame lists 4 KB, far longer than any real one; a picture's
+# input a filler length and up to a whole picture file; a landscape scene state 64 bytes.
+targets=(page_document_fuzz picture_loader_fuzz key_script_fuzz draw_text_fuzz landscape_paths_fuzz
+         frame_list_fuzz window_options_fuzz)
+declare -A max_len=([page_document_fuzz]=65536 [picture_loader_fuzz]=1000000 [key_script_fuzz]=8192
+                    [draw_text_fuzz]=8192 [landscape_paths_fuzz]=64 [frame_list_fuzz]=4096
+                    [window_options_fuzz]=4096)
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/vortane-fuzz-run.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
