@@ -3,8 +3,10 @@
 // filler length (3 bytes, least significant first, mod 1,228,801), then the file's first bytes, its
 // header among them; the filler bytes follow them, so whole files of any picture size, and files
 // shorter and longer than one, are equally cheap to reach.
-// A file with the header the frame dumps write and exactly one picture's pixels is read as it is.
-// Any other file is read the same way, or refused as a missing file is, leaving the picture black.
+// A file with the header the frame dumps write and exactly one picture's pixels is read as it is. Any
+// file is drawn exactly when its header is that of a 640 x 480, 24-bit, uncompressed BMP and its
+// pixels are all there (rows turned upright for a negative height), and is otherwise refused with a
+// reason, leaving the picture black as a missing file does.
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,21 +70,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Leftovers of the previous run must not survive the load.
     for (size_t i = 0; i < PictureBytes; i += 997) picture[i] = 0xEE;
 
-    loadPicture(picture, PictureWidth, PictureHeight, digit);
+    const char* problem = loadPicture(picture, PictureWidth, PictureHeight, digit);
 
     for (size_t i = 0; i < GuardBytes; ++i) {
         if (picture[PictureBytes + i] != guardByte(i)) fail("a byte past the picture buffer was written");
     }
-    // A file read: the pixel bytes are the file's bytes after the header, as far as both reach, and
-    // black elsewhere. A file refused: all black.
     const size_t bytes = file.size();
-    const size_t pixels = present && bytes > HeaderBytes ? std::min(bytes - HeaderBytes, PictureBytes) : 0;
     const bool whole =
         bytes == HeaderBytes + PictureBytes && std::memcmp(file.data(), goodHeader, HeaderBytes) == 0;
-    const bool refused = !whole && std::memcmp(picture, black, pixels) == 0;
-    if (!refused && std::memcmp(picture, file.data() + HeaderBytes, pixels) != 0)
-        fail(whole ? "a whole picture file was not read as it is" : "the pixels differ from the file");
-    if (std::memcmp(picture + pixels, black, PictureBytes - pixels) != 0)
-        fail("the rest of the picture is not black");
+    // What the header says, read field by field as the file format lays it out.
+    auto field = [&](size_t at, size_t width) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < width; ++k) v |= uint32_t(file[at + k]) << (8 * k);
+        return v;
+    };
+    bool drawable = present && bytes >= HeaderBytes && file[0] == 'B' && file[1] == 'M' &&
+                    field(14, 4) >= 40 && field(18, 4) == 640 &&
+                    (field(22, 4) == 480 || field(22, 4) == uint32_t(-480)) && field(26, 2) == 1 &&
+                    field(28, 2) == 24 && field(30, 4) == 0 && field(10, 4) >= 54;
+    const size_t offset = drawable ? field(10, 4) : 0;
+    drawable = drawable && bytes >= offset && bytes - offset >= PictureBytes;
+    if (whole && !drawable) fail("a whole picture file was refused");
+    if (drawable != (problem == nullptr) && present)
+        fail(drawable ? "a good file was refused" : "a bad file was drawn");
+    if (!present && problem) fail("a missing file was given a problem");
+    if (drawable) {
+        const bool topDown = field(22, 4) != 480;
+        for (size_t row = 0; row < size_t(PictureHeight); ++row) {
+            const uint8_t* from =
+                file.data() + offset + (topDown ? PictureHeight - 1 - row : row) * PictureRowBytes;
+            if (std::memcmp(picture + row * PictureRowBytes, from, PictureRowBytes) != 0)
+                fail("the pixels differ from the file");
+        }
+    } else if (std::memcmp(picture, black, PictureBytes) != 0) {
+        fail("a picture not drawn is not black");
+    }
     return 0;
 }
