@@ -18,9 +18,9 @@
 #include "apps/program_entry.h"
 #include "presentation/show.h"
 #include "shell/bands.h"
-#include "shell/command_line.h"
 #include "shell/decimal_number.h"
 #include "shell/files/data_folder.h"
+#include "shell/headless/headless_options.h"
 #include "shell/headless/session.h"
 #include "shell/input/key_script.h"
 #include "shell/input/recording.h"
@@ -103,81 +103,7 @@ constexpr uint64_t RandomKeysFrameCap = 100000;
 // Past four threads a landscape frame gains little, and a machine's other work keeps its processors.
 constexpr int32_t DefaultThreadsAtMost = 4;
 
-struct Options {
-    std::string directory, keys, trace, dump, out, video, hashFrames, measures, record;
-    std::string frames, randomKeys, threads;
-    bool hash = false, realTime = false, randomKeysGiven = false, noFinalEsc = false;
-    bool dumpGiven = false, hashFramesGiven = false,
-         threadsGiven = false;  // a frame list may be given empty, to be refused
-};
-
-Options parseOptions(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        const bool hasValue = splitOptionValue(arg, value);
-        auto take = [&](std::string& into) {
-            if (!hasValue) {
-                if (i + 1 >= argc) usageError(arg + " needs a value");
-                value = argv[++i];
-            }
-            into = value;
-        };
-        // An empty name or number is a mistake, never "not given".
-        auto takeNonEmpty = [&](std::string& into) {
-            take(into);
-            if (into.empty()) usageError(arg + " needs a value, got an empty one");
-        };
-        auto flag = [&](bool& into) {
-            if (hasValue) usageError(arg + " takes no value");
-            into = true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(HelpText, stdout);
-            std::exit(0);
-        } else if (arg == "--version") {
-            std::puts("vortane-headless " VORTANE_VERSION);
-            std::exit(0);
-        } else if (arg == "-C")
-            takeNonEmpty(o.directory);
-        else if (arg == "--keys")
-            takeNonEmpty(o.keys);
-        else if (arg == "--record")
-            takeNonEmpty(o.record);
-        else if (arg == "--random-keys") {
-            take(o.randomKeys);
-            o.randomKeysGiven = true;
-        } else if (arg == "--no-final-esc")
-            flag(o.noFinalEsc);
-        else if (arg == "--frames")
-            takeNonEmpty(o.frames);
-        else if (arg == "--trace")
-            takeNonEmpty(o.trace);
-        else if (arg == "--hash")
-            flag(o.hash);
-        else if (arg == "--hash-frames") {
-            take(o.hashFrames);
-            o.hashFramesGiven = true;
-        } else if (arg == "--dump") {
-            take(o.dump);
-            o.dumpGiven = true;
-        } else if (arg == "--out")
-            takeNonEmpty(o.out);
-        else if (arg == "--video")
-            takeNonEmpty(o.video);
-        else if (arg == "--measures")
-            takeNonEmpty(o.measures);
-        else if (arg == "--real-time")
-            flag(o.realTime);
-        else if (arg == "--threads") {
-            take(o.threads);
-            o.threadsGiven = true;
-        } else
-            usageError("unknown option \"" + arg + "\"");
-    }
-    return o;
-}
+using headless::Options;
 
 // Frames a run is certain never to draw are a mistake in the options, not a gap in the record.
 void checkReachable(const headless::FrameList& list, const char* option, uint64_t lastFrame,
@@ -252,7 +178,20 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);  // traces end their lines in '\n' alone, as everywhere
 #endif
-    const Options o = parseOptions(argc, argv);
+    const headless::CommandLine line = headless::parseOptions(argc - 1, argv + 1);
+    switch (line.command) {
+        case headless::Command::Help:
+            std::fputs(HelpText, stdout);
+            return 0;
+        case headless::Command::Version:
+            std::puts("vortane-headless " VORTANE_VERSION);
+            return 0;
+        case headless::Command::BadOption:
+            usageError(line.message);
+        case headless::Command::Run:
+            break;
+    }
+    const Options& o = line.options;
     headless::Session& s = headless::session();
 
     if (!o.directory.empty()) {

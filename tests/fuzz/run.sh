@@ -16,10 +16,10 @@ seconds="$2"
 # and text a few KB; command lines and frame lists 4 KB, far longer than any real one; a picture's
 # input a filler length and up to a whole picture file; a landscape scene state 64 bytes.
 targets=(page_document_fuzz picture_loader_fuzz key_script_fuzz draw_text_fuzz landscape_paths_fuzz
-         frame_list_fuzz window_options_fuzz)
+         frame_list_fuzz window_options_fuzz headless_options_fuzz)
 declare -A max_len=([page_document_fuzz]=65536 [picture_loader_fuzz]=1000000 [key_script_fuzz]=8192
                     [draw_text_fuzz]=8192 [landscape_paths_fuzz]=64 [frame_list_fuzz]=4096
-                    [window_options_fuzz]=4096)
+                    [window_options_fuzz]=4096 [headless_options_fuzz]=4096)
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/vortane-fuzz-run.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
