@@ -28,8 +28,9 @@ bool sameOptions(const Options& a, const Options& b) {
            a.out == b.out && a.video == b.video && a.hashFrames == b.hashFrames && a.measures == b.measures &&
            a.record == b.record && a.frames == b.frames && a.randomKeys == b.randomKeys &&
            a.threads == b.threads && a.hash == b.hash && a.realTime == b.realTime &&
-           a.randomKeysGiven == b.randomKeysGiven && a.noFinalEsc == b.noFinalEsc && a.dumpGiven == b.dumpGiven &&
-           a.hashFramesGiven == b.hashFramesGiven && a.threadsGiven == b.threadsGiven;
+           a.randomKeysGiven == b.randomKeysGiven && a.noFinalEsc == b.noFinalEsc &&
+           a.dumpGiven == b.dumpGiven && a.hashFramesGiven == b.hashFramesGiven &&
+           a.threadsGiven == b.threadsGiven;
 }
 
 CommandLine parse(const std::vector<std::string>& args) {
