@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (picture[PictureBytes + i] != guardByte(i)) fail("a byte past the picture buffer was written");
     }
     const size_t bytes = file.size();
-    const bool whole =
-        bytes == HeaderBytes + PictureBytes && std::memcmp(file.data(), goodHeader, HeaderBytes) == 0;
+    const bool whole = present && bytes == HeaderBytes + PictureBytes &&
+                       std::memcmp(file.data(), goodHeader, HeaderBytes) == 0;
     // What the header says, read field by field as the file format lays it out.
     auto field = [&](size_t at, size_t width) {
         uint32_t v = 0;
