@@ -18,6 +18,7 @@
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
+#include "shell/sdl/window_watch.h"
 #include "shell/window/frame_pacing.h"
 #include "shell/window/key_session.h"
 #include "shell/window/overlay_text.h"
@@ -175,6 +176,7 @@ bool overlayOutdated() { return joined(playerOverlay()) != overlayDrawn; }
 OverlayImage overlayImage;  // the overlay texture's contents
 
 void render() {
+    if (windowGone()) return;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     int width = PictureWidth, height = PictureHeight;
@@ -337,6 +339,7 @@ void platform::openWindow() {
         if (!makeRenderer(SDL_RENDERER_PRESENTVSYNC)) makeRenderer(0);
     }
     if (!texture) cannotOpen(SDL_GetError());
+    watchWindow(window);
     SDL_DisableScreenSaver();
     if (o.fullscreen) toggleFullscreen();
 }
@@ -399,9 +402,11 @@ bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close = true;
                 break;
             default:
+                noteDestroyed(e);
                 break;
         }
     }
+    if (windowGone()) close = true;
     // The lines over a held frame change with the keys and the notices' time.
     if (playerPaused() && lastPicture && overlayOutdated()) render();
     playerStepStarts();
@@ -417,6 +422,14 @@ void platform::hold(uint32_t milliseconds) {
 
 int platform::closeWindow() {
     const int status = endKeySession();
+    // A window another client destroyed is left as it is: SDL's teardown would name it again, and
+    // some of the errors that come back arrive after SDL has put back Xlib's handler, for which
+    // any error is fatal. The X server frees what is left with the connection when the program ends.
+    if (windowGone()) {
+        SDL_EnableScreenSaver();
+        return status;
+    }
+    stopWatching();
     if (overlay) SDL_DestroyTexture(overlay);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
