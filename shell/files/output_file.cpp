@@ -144,6 +144,13 @@ bool writeWholeFile(const std::string& path, const std::function<bool(std::FILE*
     return replaceWith(name, path);
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec) && !ec;
+    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+}
+
 std::FILE* openOutputFile(const std::string& path) {
 #ifdef _WIN32
     return std::fopen(path.c_str(), "wb");

@@ -24,4 +24,8 @@ std::FILE* openOutputFile(const std::string& path);
 std::string makeFileBeside(const std::string& path);
 bool replaceWith(const std::string& made, const std::string& path);
 
+// Whether two names are of one file: the same file where both exist (a hard link or another
+// spelling included), else the same place once made absolute and normalised.
+bool sameFile(const std::string& a, const std::string& b);
+
 }  // namespace files
