@@ -5,6 +5,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "shell/files/image_files.h"
 #include "shell/input/character_keys.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 #include "shell/sdl/window_watch.h"
 #include "shell/window/frame_pacing.h"
+#include "shell/window/frame_shots.h"
 #include "shell/window/key_session.h"
 #include "shell/window/overlay_text.h"
 #include "shell/window/picture_fit.h"
@@ -233,14 +234,12 @@ void toggleFullscreen() {
 // F12 (and Print Screen): the frame on screen as a PNG in the folder the program was started in.
 void saveScreenshot() {
     if (!lastPicture) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "vortane-%06u.png", unsigned(shownFrame));
-    const std::string& folder = windowOptions().startFolder;
-    const std::string path = folder.empty() ? std::string(name) : folder + "/" + name;
-    if (files::writePng(path, lastPicture))
+    std::string path;
+    if (saveShot(windowOptions().startFolder, "/", shownFrame, lastPicture, ShotFormat::Png, path))
         std::fprintf(stderr, "vortane: frame %u saved as %s\n", unsigned(shownFrame), path.c_str());
     else
-        std::fprintf(stderr, "vortane: cannot save frame %u as %s\n", unsigned(shownFrame), path.c_str());
+        std::fprintf(stderr, "vortane: cannot save frame %u as %s: %s\n", unsigned(shownFrame), path.c_str(),
+                     std::strerror(errno));
 }
 
 uint32_t virtualKeyOf(SDL_Keycode key) {
