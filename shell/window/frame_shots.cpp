@@ -17,7 +17,8 @@ bool saveShot(const std::string& folder, const char* separator, uint32_t frame, 
         if (copy == 1)
             std::snprintf(name, sizeof name, "vortane-%06u.%s", unsigned(frame), extension);
         else
-            std::snprintf(name, sizeof name, "vortane-%06u-%u.%s", unsigned(frame), unsigned(copy), extension);
+            std::snprintf(name, sizeof name, "vortane-%06u-%u.%s", unsigned(frame), unsigned(copy),
+                          extension);
         path = folder.empty() ? std::string(name) : folder + separator + name;
         if (files::taken(path)) continue;
         const bool saved = format == ShotFormat::Png ? files::writePng(path, picture, false)
