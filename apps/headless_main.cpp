@@ -20,6 +20,7 @@
 #include "shell/bands.h"
 #include "shell/decimal_number.h"
 #include "shell/files/data_folder.h"
+#include "shell/files/output_file.h"
 #include "shell/headless/headless_options.h"
 #include "shell/headless/session.h"
 #include "shell/input/key_script.h"
@@ -121,14 +122,6 @@ std::string fileError(const std::string& what, const std::string& path, int erro
     return what + " " + headless::shownPath(path) + ": " + std::strerror(error);
 }
 
-// Two names of one file: the same file where both exist, else the same place.
-bool sameFile(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec) && !ec;
-    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
-}
-
 // An output written over one of the run's inputs would destroy what the run reads, and two
 // outputs in one file would tear each other's lines: both are refused before the run.
 // `dataFolder` is where the page document and pictures will be read, "" when nowhere.
@@ -150,10 +143,10 @@ void checkOutputsApart(const Options& o, const std::string& dataFolder) {
         if (!output.path.empty() && output.path != "-") outputs.push_back(output);
     for (size_t i = 0; i < outputs.size(); ++i) {
         for (const Named& input : inputs)
-            if (sameFile(outputs[i].path, input.path))
+            if (files::sameFile(outputs[i].path, input.path))
                 usageError(outputs[i].what + " names " + input.what + "; write it to another file");
         for (size_t j = 0; j < i; ++j)
-            if (sameFile(outputs[i].path, outputs[j].path))
+            if (files::sameFile(outputs[i].path, outputs[j].path))
                 usageError(outputs[j].what + " and " + outputs[i].what + " name the same file");
     }
 }

@@ -8,6 +8,7 @@
 
 #include "apps/program_entry.h"
 #include "shell/files/data_folder.h"
+#include "shell/files/output_file.h"
 #include "shell/threads/band_threads.h"
 #include "shell/window/key_session.h"
 #include "shell/window/player.h"
@@ -45,6 +46,13 @@ int main(int argc, char** argv) {
                          ec.message().c_str());
             return 2;
         }
+    }
+    // A recording over the script being played would destroy it before it is read.
+    if (!o.playPath.empty() && !o.recordPath.empty() && files::sameFile(o.recordPath, o.playPath)) {
+        std::fputs(
+            "vortane: --record names the key script of --play; write it to another file (see --help)\n",
+            stderr);
+        return 2;
     }
     // Key scripts named on the command line are where they were named, wherever the data files are.
     openKeySession();

@@ -75,8 +75,8 @@ bool encodePng(png_structp png, png_infop info, std::FILE* file, const uint8_t* 
 
 }  // namespace
 
-bool writeBmp(const std::string& path, const uint8_t* picture) {
-    return writeWholeFile(path, [picture](std::FILE* file) {
+bool writeBmp(const std::string& path, const uint8_t* picture, bool replace) {
+    return (replace ? writeWholeFile : writeNewFile)(path, [picture](std::FILE* file) {
         const std::array<uint8_t, kBmpHeaderBytes> header = bmpHeader();
         return std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
                std::fwrite(picture, 1, kPictureBytes, file) == kPictureBytes;
@@ -85,7 +85,7 @@ bool writeBmp(const std::string& path, const uint8_t* picture) {
 
 #ifdef VORTANE_NO_PNG
 // Said once per run; the BMP beside each PNG still holds the exact frame.
-bool writePng(const std::string&, const uint8_t*) {
+bool writePng(const std::string&, const uint8_t*, bool) {
     static bool said = false;
     if (!said)
         std::fputs(
@@ -95,8 +95,8 @@ bool writePng(const std::string&, const uint8_t*) {
     return true;
 }
 #else
-bool writePng(const std::string& path, const uint8_t* picture) {
-    return writeWholeFile(path, [picture](std::FILE* file) {
+bool writePng(const std::string& path, const uint8_t* picture, bool replace) {
+    return (replace ? writeWholeFile : writeNewFile)(path, [picture](std::FILE* file) {
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png ? png_create_info_struct(png) : nullptr;
         const bool ok = info && encodePng(png, info, file, picture);

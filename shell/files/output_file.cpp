@@ -119,7 +119,38 @@ std::string makeFileBeside(const std::string& path) {
     return name;
 }
 
-bool writeWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+namespace {
+
+// Puts the finished file `made` at `path` only where nothing is there: a hard link cannot be made
+// over a name, so a file that appears meanwhile is kept too. A file system without hard links
+// takes a rename once the name is seen free.
+bool placeWithout(const std::string& made, const std::string& path) {
+#ifdef _WIN32
+    if (MoveFileExA(made.c_str(), path.c_str(), 0) != 0) return true;
+    const DWORD error = GetLastError();
+    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+    removeKeepingErrno(made);
+    return false;
+#else
+    if (link(made.c_str(), path.c_str()) == 0) {
+        std::remove(made.c_str());
+        return true;
+    }
+    const int error = errno;
+    struct stat st;
+    const bool free = lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+    if (error != EEXIST && free) return replaceWith(made, path);
+    errno = free ? error : EEXIST;
+    removeKeepingErrno(made);
+    return false;
+#endif
+}
+
+bool writeBeside(const std::string& path, const std::function<bool(std::FILE*)>& write, bool replace) {
+    if (!replace && taken(path)) {
+        errno = EEXIST;
+        return false;
+    }
     std::string name;
     const int fd = openBeside(path, name);
     if (fd < 0) return false;
@@ -141,7 +172,30 @@ bool writeWholeFile(const std::string& path, const std::function<bool(std::FILE*
         removeKeepingErrno(name);
         return false;
     }
-    return replaceWith(name, path);
+    return replace ? replaceWith(name, path) : placeWithout(name, path);
+}
+
+}  // namespace
+
+bool writeWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+    return writeBeside(path, write, true);
+}
+
+bool writeNewFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+    return writeBeside(path, write, false);
+}
+
+bool taken(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, ec).type();
+    return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec) && !ec;
+    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
 }
 
 std::FILE* openOutputFile(const std::string& path) {

@@ -14,6 +14,9 @@ namespace files {
 // errno tells why and the result is false. A `path` that is something other than a file or a link
 // (a device, a pipe, a folder) is never replaced: the result is false.
 bool writeWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
+// The same for a file that must not replace anything: where `path` names a file, a link or
+// anything else, that stays, the new file is removed and the result is false with errno EEXIST.
+bool writeNewFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // Opens `path` for writing from the start, made if missing, never following a symbolic link at
 // the name: null, with errno (ELOOP for a link), when it cannot be opened.
@@ -23,5 +26,13 @@ std::FILE* openOutputFile(const std::string& path);
 // "" with errno when none can be made. replaceWith moves it into place, as writeWholeFile does.
 std::string makeFileBeside(const std::string& path);
 bool replaceWith(const std::string& made, const std::string& path);
+
+// Whether something is at `path`: a file, a link (even to nothing), a folder or any other kind.
+// False where nothing is, or where that cannot be found out (the write then says why).
+bool taken(const std::string& path);
+
+// Whether two names are of one file: the same file where both exist (a hard link or another
+// spelling included), else the same place once made absolute and normalised.
+bool sameFile(const std::string& a, const std::string& b);
 
 }  // namespace files

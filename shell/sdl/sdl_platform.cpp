@@ -5,6 +5,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "shell/files/image_files.h"
 #include "shell/input/character_keys.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
+#include "shell/sdl/window_watch.h"
 #include "shell/window/frame_pacing.h"
+#include "shell/window/frame_shots.h"
 #include "shell/window/key_session.h"
 #include "shell/window/overlay_text.h"
 #include "shell/window/picture_fit.h"
@@ -175,6 +177,7 @@ bool overlayOutdated() { return joined(playerOverlay()) != overlayDrawn; }
 OverlayImage overlayImage;  // the overlay texture's contents
 
 void render() {
+    if (windowGone()) return;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     int width = PictureWidth, height = PictureHeight;
@@ -231,14 +234,12 @@ void toggleFullscreen() {
 // F12 (and Print Screen): the frame on screen as a PNG in the folder the program was started in.
 void saveScreenshot() {
     if (!lastPicture) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "vortane-%06u.png", unsigned(shownFrame));
-    const std::string& folder = windowOptions().startFolder;
-    const std::string path = folder.empty() ? std::string(name) : folder + "/" + name;
-    if (files::writePng(path, lastPicture))
+    std::string path;
+    if (saveShot(windowOptions().startFolder, "/", shownFrame, lastPicture, ShotFormat::Png, path))
         std::fprintf(stderr, "vortane: frame %u saved as %s\n", unsigned(shownFrame), path.c_str());
     else
-        std::fprintf(stderr, "vortane: cannot save frame %u as %s\n", unsigned(shownFrame), path.c_str());
+        std::fprintf(stderr, "vortane: cannot save frame %u as %s: %s\n", unsigned(shownFrame), path.c_str(),
+                     std::strerror(errno));
 }
 
 uint32_t virtualKeyOf(SDL_Keycode key) {
@@ -337,6 +338,7 @@ void platform::openWindow() {
         if (!makeRenderer(SDL_RENDERER_PRESENTVSYNC)) makeRenderer(0);
     }
     if (!texture) cannotOpen(SDL_GetError());
+    watchWindow(window);
     SDL_DisableScreenSaver();
     if (o.fullscreen) toggleFullscreen();
 }
@@ -399,9 +401,11 @@ bool platform::pumpEvents(uint32_t frame, std::vector<KeyChange>& keys) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close = true;
                 break;
             default:
+                noteDestroyed(e);
                 break;
         }
     }
+    if (windowGone()) close = true;
     // The lines over a held frame change with the keys and the notices' time.
     if (playerPaused() && lastPicture && overlayOutdated()) render();
     playerStepStarts();
@@ -417,6 +421,14 @@ void platform::hold(uint32_t milliseconds) {
 
 int platform::closeWindow() {
     const int status = endKeySession();
+    // A window another client destroyed is left as it is: SDL's teardown would name it again, and
+    // some of the errors that come back arrive after SDL has put back Xlib's handler, for which
+    // any error is fatal. The X server frees what is left with the connection when the program ends.
+    if (windowGone()) {
+        SDL_EnableScreenSaver();
+        return status;
+    }
+    stopWatching();
     if (overlay) SDL_DestroyTexture(overlay);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);

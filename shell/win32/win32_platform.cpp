@@ -9,15 +9,17 @@
 #include <mmsystem.h>  // timeBeginPeriod
 // clang-format on
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "shell/files/image_files.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
+#include "shell/window/frame_shots.h"
 #include "shell/window/key_session.h"
 #include "shell/window/picture_fit.h"
 #include "shell/window/player.h"
@@ -120,16 +122,16 @@ void toggleFullscreen() {
     InvalidateRect(window, nullptr, FALSE);
 }
 
-// The frame on screen as the exact BMP vortane-NNNNNN.bmp, NNNNNN its frame number.
+// The frame on screen as the exact BMP vortane-NNNNNN.bmp, NNNNNN its frame number (-2, -3 and on
+// after it where the name is taken).
 void saveShownFrame() {
     if (!paintSource) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "vortane-%06u.bmp", unsigned(shownFrame));
-    const std::string path = startFolder + "\\" + name;
-    if (files::writeBmp(path, paintSource))
+    std::string path;
+    if (saveShot(startFolder, "\\", shownFrame, paintSource, ShotFormat::Bmp, path))
         std::fprintf(stderr, "vortane: frame %u saved as %s\n", unsigned(shownFrame), path.c_str());
     else
-        std::fprintf(stderr, "vortane: cannot save frame %u as %s\n", unsigned(shownFrame), path.c_str());
+        std::fprintf(stderr, "vortane: cannot save frame %u as %s: %s\n", unsigned(shownFrame), path.c_str(),
+                     std::strerror(errno));
 }
 
 // The window's own keys: Alt+Enter and F11 toggle the fullscreen view, F12 and Print Screen save the

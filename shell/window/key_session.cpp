@@ -27,9 +27,22 @@ std::vector<uint32_t> heldByScript;  // the keys the played events hold down
 uint32_t pumpFrame, lastFrame;
 const uint8_t* lastPicture;
 
+bool failureSaid;  // the recording's write error has been said
+
+// The first line of the recording that cannot be written is said at once, on standard error and
+// over the picture, so that a session is not played on for a recording that holds nothing more.
+void sayRecordingFailure() {
+    if (!recording.failed || failureSaid) return;
+    failureSaid = true;
+    const std::string message = input::recordingError(recording);
+    std::fprintf(stderr, "vortane: %s\n", message.c_str());
+    playerNotice(message);
+}
+
 void deliver(uint32_t virtualKey, bool down, std::vector<KeyChange>& keys) {
     keys.push_back({virtualKey, down});
     input::recordKey(recording, pumpFrame, virtualKey, down);
+    sayRecordingFailure();
 }
 
 }  // namespace
@@ -38,7 +51,7 @@ void openKeySession() {
     const WindowOptions& o = windowOptions();
     playing = input::KeyReplay{};
     checks = input::CheckpointPlayer{};
-    playOn = false;
+    playOn = failureSaid = false;
     fromFrame = differsAt = pumpFrame = lastFrame = 0;
     heldByScript.clear();
     lastPicture = nullptr;
@@ -97,6 +110,7 @@ void sessionFrame(uint32_t frame, const uint8_t* picture) {
     lastFrame = frame;
     lastPicture = picture;
     input::recordFrame(recording, frame, picture);
+    sayRecordingFailure();
     if (!playOn || differsAt != 0 || input::frameMatches(checks, frame, picture)) return;
     differsAt = frame;
     const std::string message = input::differsMessage(frame);
@@ -115,7 +129,8 @@ int endKeySession() {
     fromFrame = 0;
     std::string error;
     if (!input::finishRecording(recording, lastFrame, lastPicture, error)) {
-        std::fprintf(stderr, "vortane: %s\n", error.c_str());
+        if (!failureSaid) std::fprintf(stderr, "vortane: %s\n", error.c_str());
+        failureSaid = true;
         return 1;
     }
     return differsAt != 0 ? 3 : 0;

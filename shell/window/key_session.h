@@ -27,7 +27,7 @@ void keyboardKey(uint32_t virtualKey, bool down, std::vector<KeyChange>& keys);
 
 // A frame the show gave the backend: recorded (a checkpoint every 60 frames) and, while a script
 // plays, checked against its checkpoints. The first that differs is said on standard error and in
-// a notice.
+// a notice; so is the first line of the recording that cannot be written, here or in keyboardKey.
 void sessionFrame(uint32_t frame, const uint8_t* picture);
 
 // Whether frame `frame` is stepped over unseen: --from N names a later one. The backend neither
@@ -38,5 +38,5 @@ bool sessionSkipsNext();
 
 // Finishes the recording with a checkpoint of the last frame given to sessionFrame and a closing
 // line. Returns the program's exit status: 1 when the recording could not be written (said on
-// standard error), else 3 when a frame differed from the script, else 0.
+// standard error unless it was already), else 3 when a frame differed from the script, else 0.
 int endKeySession();

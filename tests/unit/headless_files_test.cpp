@@ -1,5 +1,5 @@
 // Tests of the headless shell's file helpers: SHA-256 digests, the BMP and PNG frame dumps and the
-// output files they are made in.
+// output files they are made in, and the names the window's F12 saves its frames under.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,11 +15,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/files/image_files.h"
 #include "shell/files/output_file.h"
 #include "shell/files/sha256.h"
+#include "shell/window/frame_shots.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -327,6 +329,78 @@ TEST(HeadlessOutputFiles, AFolderAtTheNameIsNotReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"frame.bmp"});
 }
+
+// A new file puts itself only where nothing is: a file, a link (to a file or to nothing) and a
+// folder at the name all stay, and no part of the new file is left beside them.
+TEST(HeadlessOutputFiles, ANewFileReplacesNothing) {
+    enum class Before { Nothing, File, Link, DanglingLink, Folder };
+    const std::pair<const char*, Before> cases[] = {
+        {"nothing there", Before::Nothing}, {"a file", Before::File},
+        {"a link to a file", Before::Link}, {"a link to nothing", Before::DanglingLink},
+        {"a folder", Before::Folder},
+    };
+    const std::vector<uint8_t> picture = testPicture();
+    for (const auto& [name, before] : cases) {
+        const TemporaryFolder folder;
+        const std::string path = folder.file("frame.bmp");
+        const std::string other = folder.file("other");
+        std::vector<std::string> expected = {"frame.bmp"};
+        if (before == Before::File) writeBytes(path, "old");
+        if (before == Before::Link) {
+            writeBytes(other, "keep");
+            expected.push_back("other");
+        }
+        if (before == Before::Link || before == Before::DanglingLink)
+            std::filesystem::create_symlink(other, path);
+        if (before == Before::Folder) std::filesystem::create_directory(path);
+        errno = 0;
+        const bool written = files::writeBmp(path, picture.data(), false);
+        EXPECT_EQ(namesIn(folder.path()), expected) << name;
+        if (before == Before::Nothing) {
+            EXPECT_TRUE(written) << name;
+            EXPECT_EQ(readFile(path).size(), 921654u) << name;
+            continue;
+        }
+        EXPECT_FALSE(written) << name;
+        EXPECT_EQ(errno, EEXIST) << name;
+        if (before == Before::File) {
+            EXPECT_EQ(readFile(path), std::vector<uint8_t>({'o', 'l', 'd'})) << name;
+        }
+        EXPECT_EQ(std::filesystem::is_symlink(path), before == Before::Link || before == Before::DanglingLink)
+            << name;
+        if (before == Before::Link) {
+            EXPECT_EQ(readFile(other), std::vector<uint8_t>({'k', 'e', 'e', 'p'}));
+        }
+    }
+}
+
+#ifndef VORTANE_NO_PNG
+// The window's F12: a second shot of one frame, and a shot of a frame an earlier run saved, take
+// the next free number after the frame's, every taken name left as it was.
+TEST(FrameShots, AShotTakesTheFirstFreeNameOfItsFrame) {
+    const TemporaryFolder folder;
+    const std::vector<uint8_t> picture = testPicture();
+    writeBytes(folder.file("vortane-000042.png"), "old");
+    std::filesystem::create_symlink(folder.file("nowhere"), folder.file("vortane-000042-2.png"));
+    const std::string expected[] = {"vortane-000042-3.png", "vortane-000042-4.png", "vortane-000043.png"};
+    const uint32_t frames[] = {42, 42, 43};
+    for (int i = 0; i < 3; ++i) {
+        std::string path;
+        ASSERT_TRUE(saveShot(folder.path().string(), "/", frames[i], picture.data(), ShotFormat::Png, path))
+            << i;
+        EXPECT_EQ(path, folder.file(expected[i])) << i;
+    }
+    EXPECT_EQ(readFile(folder.file("vortane-000042.png")), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("vortane-000042-2.png")));
+    EXPECT_EQ(readFile(folder.file(expected[0])), readFile(folder.file(expected[1])));
+    ASSERT_TRUE(files::writePng(folder.file("reference.png"), picture.data()));
+    EXPECT_EQ(readFile(folder.file(expected[0])), readFile(folder.file("reference.png")));
+    std::string path;
+    ASSERT_TRUE(saveShot(folder.path().string(), "/", 7, picture.data(), ShotFormat::Bmp, path));
+    EXPECT_EQ(path, folder.file("vortane-000007.bmp"));
+    EXPECT_EQ(readFile(path).size(), 921654u);
+}
+#endif
 
 // An appending output is opened at its own name: a link there is refused and left as it was.
 TEST(HeadlessOutputFiles, AnOutputFileIsNeverOpenedThroughALink) {

@@ -117,7 +117,8 @@ tr -d '\r' <changed.err | grep -qx "vortane: frame $changed differs from the rec
   fail "--play of a changed checkpoint: said \"$(cat changed.err)\""
 echo "--play of a changed checkpoint: $(tr -d '\r' <changed.err); status 3"
 
-# Paused in the landscape: F12, three steps, F12; the saved frames are three apart and the native
+# Paused in the landscape: F12 twice, three steps, F12; the saved frames are three apart, the
+# second shot of the paused frame is vortane-NNNNNN-2.bmp, equal to the first, and the native
 # vortane-headless draws them byte for byte from the recording, every checkpoint held.
 mkdir paused && cd paused || fail "no folder paused"
 wine "$folder/vortane.exe" --record paused.keys 2>paused.err &
@@ -125,15 +126,17 @@ pid=$!
 awaitPicture paused 640x480+80+60 "$shots/title-native.png"
 press space
 sleep 2
-xdotool key --delay 300 p F12 F3 period period period F12 F3 p
+xdotool key --delay 300 p F12 F12 F3 period period period F12 F3 p
 sleep 1
 press Escape
 sleep 2.5
 press Escape
 awaitEnd "pause"
 [ "$status" -eq 0 ] || fail "pause: status $status"
-read -r first stepped <<<"$(ls vortane-*.bmp | sed 's/vortane-0*\([0-9]*\)\.bmp/\1/' | tr '\n' ' ')"
+read -r first stepped <<<"$(ls vortane-??????.bmp | sed 's/vortane-0*\([0-9]*\)\.bmp/\1/' | tr '\n' ' ')"
 [ -n "$stepped" ] && [ "$stepped" -eq $((first + 3)) ] || fail "pause: saved $(ls vortane-*.bmp | tr '\n' ' ')"
+cmp -s "$(printf vortane-%06d.bmp "$first")" "$(printf vortane-%06d-2.bmp "$first")" ||
+  fail "pause: the second F12 on frame $first saved $(ls vortane-*.bmp | tr '\n' ' ')"
 "$headless" -C "$assets" --keys "$work/paused/paused.keys" --dump "$first,$stepped" --out "$work/paused/native" >/dev/null ||
   fail "vortane-headless --keys of the paused session: status $?"
 for frame in "$first" "$stepped"; do

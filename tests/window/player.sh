@@ -32,7 +32,7 @@ shotOf() { printf 'vortane-%06u.png' "$1"; }
 cd "$work" || exit 1
 makeReferences "$headless" "$assets" "$work" || fail "vortane-headless cannot draw the title and index pages"
 
-# Paused in the landscape, F12 twice (the same frame), three steps with F3's lines on, F12, on
+# Paused in the landscape, F12 twice (the same frame, saved under two names), three steps with F3's lines on, F12, on
 # again, Esc to the index page and Esc to the end.
 "$vortane" -C "$assets" --record "$work/paused.keys" 2>paused.err &
 pid=$!
@@ -46,6 +46,11 @@ xdotool key F12
 waitFor 10 saved paused.err 2 || fail "pause: the second F12 saved nothing within 10 s"
 first=$(savedFrame paused.err 1)
 [ "$(savedFrame paused.err 2)" = "$first" ] || fail "pause: paused at frame $first, yet half a second on frame $(savedFrame paused.err 2) was on screen"
+# The second shot of the frame takes a name of its own; the first stays.
+second=$(shotOf "$first")
+second=${second%.png}-2.png
+grep -qx "vortane: frame $first saved as $work/$second" paused.err && cmp -s "$(shotOf "$first")" "$second" ||
+  fail "pause: the second F12 on frame $first saved $(grep saved paused.err | tail -1), not $second equal to the first"
 xdotool key F3 period period period F12
 waitFor 10 saved paused.err 3 || fail "pause: F12 after the steps saved nothing within 10 s"
 stepped=$(savedFrame paused.err 3)

@@ -29,9 +29,13 @@ cd "$work" || exit 1
 makeReferences "$headless" "$assets" "$work" || fail "vortane-headless cannot draw the title and index pages"
 
 # The command line as the shell sees it: status, and the first line of standard output or error.
+# play.keys is a script that a --record over it would destroy; link.keys is its hard link.
+printf '150 down Esc\n151 up Esc\n' >play.keys
+cp play.keys play.copy
+ln play.keys link.keys
 while IFS='|' read -r args expectedStatus expectedLine; do
-  # shellcheck disable=SC2086  # the arguments are words
-  "$vortane" $args >out.txt 2>err.txt
+  # shellcheck disable=SC2086  # the arguments are words; a window opened by mistake ends in 20 s
+  timeout 20 "$vortane" $args >out.txt 2>err.txt
   status=$?
   line=$(head -1 out.txt err.txt | grep -v '^==> \|^$' | head -1)
   [ "$status" = "$expectedStatus" ] || fail "vortane $args: status $status, expected $expectedStatus"
@@ -47,7 +51,11 @@ done <<EOF2
 -C no-such-folder|2|vortane: cannot work in "no-such-folder": No such file or directory (see --help)
 --play nosuch.keys|2|vortane: nosuch.keys: cannot open the key script: No such file or directory
 --from 5|2|vortane: --from needs --play (see --help)
+--play play.keys --record ./play.keys|2|vortane: --record names the key script of --play; write it to another file (see --help)
+--play play.keys --record link.keys|2|vortane: --record names the key script of --play; write it to another file (see --help)
+-C . --record new.keys --play ../${work##*/}/new.keys|2|vortane: --record names the key script of --play; write it to another file (see --help)
 EOF2
+cmp -s play.keys play.copy || fail "a --record refused over the script of --play changed it"
 for word in -C --scale --window --fullscreen --record --play --from --threads --version Pause F1 F3 Alt+Enter F11 F12; do
   "$vortane" --help | grep -q -- "$word" || fail "vortane --help says nothing of $word"
 done
