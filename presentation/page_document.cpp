@@ -63,10 +63,12 @@ void loadPageDocument(Presentation& p) {
     // one that is there but cannot be read, or is no plain file, or too large, says so once a show.
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(DocumentName, ec);
-    if (ec || status.type() == std::filesystem::file_type::not_found) return;
+    if (status.type() == std::filesystem::file_type::not_found) return;
     const char* problem = nullptr;
     std::string reason;
-    if (status.type() != std::filesystem::file_type::regular) {
+    if (ec) {
+        reason = ec.message();  // a loop of links, a folder that may not be searched
+    } else if (status.type() != std::filesystem::file_type::regular) {
         problem = "is not a plain file; the pages stay empty";
     } else if (std::filesystem::file_size(DocumentName, ec) > PageDocumentLimit || ec) {
         problem = "is larger than 1 MB; the pages stay empty";

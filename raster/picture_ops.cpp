@@ -72,7 +72,8 @@ const char* loadPicture(uint8_t* dst, int32_t w, int32_t h, char digit) {
     const char name[] = {digit, '.', 'b', 'm', 'p', '\0'};
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(name, ec);
-    if (ec || status.type() == std::filesystem::file_type::not_found) return nullptr;
+    if (status.type() == std::filesystem::file_type::not_found) return nullptr;
+    if (ec) return "cannot be read";  // a loop of links, a folder that may not be searched
     // A FIFO or a device would be waited on or read for ever: only plain files are pictures.
     if (status.type() != std::filesystem::file_type::regular) return "is not a plain file";
     std::FILE* file = std::fopen(name, "rb");

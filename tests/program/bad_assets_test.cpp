@@ -27,6 +27,8 @@ struct AssetCase {
 
 // A folder where the file should be: it opens, but nothing can be read from it, even as root.
 const std::string FolderInstead = "(a folder)";
+// A link to itself where the file should be: no one can open it.
+const std::string LoopInstead = "(a loop of links)";
 
 std::string randomBytes(size_t size, unsigned seed) {
     std::mt19937 random(seed);
@@ -80,6 +82,10 @@ TEST(BadAssets, TheTourRunsToItsEndWhateverTheFilesHold) {
          "vortane-headless: 2.bmp is not a 24-bit picture"},
         {"document unreadable", "0.htm", [] { return FolderInstead; },
          "vortane-headless: 0.htm is not a plain file; the pages stay empty"},
+        {"document a loop of links", "0.htm", [] { return LoopInstead; },
+         "vortane-headless: 0.htm cannot be read (Too many levels of symbolic links); the pages stay empty"},
+        {"closing picture a loop of links", "4.bmp", [] { return LoopInstead; },
+         "vortane-headless: 4.bmp cannot be read: the page shows no picture"},
         {"document over 1 MB", "0.htm", [] { return std::string((1 << 20) + 1, 'w'); },
          "vortane-headless: 0.htm is larger than 1 MB; the pages stay empty"},
     };
@@ -93,6 +99,8 @@ TEST(BadAssets, TheTourRunsToItsEndWhateverTheFilesHold) {
             const std::string content = c.content();
             if (content == FolderInstead)
                 fs::create_directory(folder / c.file);
+            else if (content == LoopInstead)
+                fs::create_symlink(c.file, folder / c.file);
             else
                 writeFile((folder / c.file).string(), content);
         }
