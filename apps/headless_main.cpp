@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
     if (!o.video.empty() && !headless::videoFormat(o.video))
         usageError("--video: " + headless::shownPath(o.video) + ": use a .mkv or .mp4 name");
     // Without -C the data folder is entered last, so that the files named here are where the run
-    // was started; it is found now, to keep the outputs off it.
+    // was started; it is looked up before that, to keep the outputs off its files.
     checkOutputsApart(o, o.directory.empty() ? firstDataFolder(dataFolderCandidates(argv[0])) : ".");
     std::string error;
     if (!o.trace.empty()) {

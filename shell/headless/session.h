@@ -20,7 +20,7 @@ namespace headless {
 struct OutputStream {
     std::FILE* file = nullptr;
     std::string what;     // "the trace", as messages name it
-    std::string path;     // as given; "-" is standard output
+    std::string path;     // the name on the command line; "-" is standard output
     bool failed = false;  // a write failed and was reported: nothing more goes to it
 };
 

@@ -22,9 +22,9 @@ const char* videoFormat(const std::string& path);
 bool openVideo(VideoPipe& video, const std::string& path, std::string& error);
 // Sends one 921,600-byte frame in FrameBuffer layout.
 bool writeVideoFrame(VideoPipe& video, const uint8_t* picture);
-// Closes the pipe and waits for ffmpeg. True when `keep` is, ffmpeg finished the file without
-// error and it now has the video's name; otherwise the partial file is removed and the name left
-// as it was. A video pipe never opened closes with true.
+// Closes the pipe and waits for ffmpeg. True when `keep` is and ffmpeg finished the file without
+// error: the file then takes the video's name. Otherwise the partial file is removed and whatever
+// has the name stays. A video pipe never opened closes with true.
 bool closeVideo(VideoPipe& video, bool keep);
 
 }  // namespace headless

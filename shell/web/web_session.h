@@ -15,7 +15,7 @@ namespace web {
 struct Session {
     bool scriptGiven = false;        // the page plays a key script (?keys=)
     bool keyboardTakes = true;       // a key pressed while the script plays takes over from it
-    bool playing = false;            // the script drives the show now; else the keyboard does
+    bool playing = false;            // true: the script drives the show; false: the keyboard does
     input::KeyReplay script;         // the key script's events
     input::CheckpointPlayer checks;  // and its checkpoints, checked while it drives
 };

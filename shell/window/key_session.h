@@ -21,8 +21,8 @@ bool presentationKey(uint32_t virtualKey);
 
 // A presentation key from the keyboard, appended to `keys` and recorded at the frame of the current
 // pump. While a script plays, a key-down takes over from it: the script's remaining events are
-// dropped, the keys it holds down are released first, its checkpoints are no longer checked and a
-// notice says so; key-ups before a take-over are dropped (their presses were not the show's).
+// dropped, the keys it holds down are released first, its checkpoints go unchecked and a notice
+// says so; key-ups before a take-over are dropped (their presses were not the show's).
 void keyboardKey(uint32_t virtualKey, bool down, std::vector<KeyChange>& keys);
 
 // A frame the show gave the backend: recorded (a checkpoint every 60 frames) and, while a script

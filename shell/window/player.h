@@ -39,7 +39,7 @@ void playerStepEnds();
 // The page on screen, for the frame overlay; the window program sets it.
 extern int32_t (*playerPageProbe)();
 
-// The lines to draw over the picture now, top to bottom; none when there is nothing to say.
+// The lines to draw over the picture at this moment, top to bottom; none when there is nothing to say.
 std::vector<std::string> playerOverlay();
 
 // The keys the help overlay lists, one a line.

@@ -301,7 +301,7 @@ TEST(HeadlessOutputFiles, AFailedWriteLeavesTheOldFileAndNoPart) {
          [&](const std::string& path) { return files::writePng(path, picture.data()); }},
 #endif
     };
-    // Writes past 64 KiB fail with "file too large" instead of stopping the process.
+    // With SIGXFSZ ignored, a write past 64 KiB fails with "file too large" and the process goes on.
     void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
     rlimit previousLimit;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);

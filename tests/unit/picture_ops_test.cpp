@@ -487,8 +487,8 @@ class LoadPicture : public ::testing::Test {
     const WorkingFolder folder_{"vortane-pictures"};
 };
 
-// A BMP file of a w x h picture whose pixels are `pixels` (bottom row first unless topDown), with
-// its header's fields as given.
+// A BMP file of a w x h picture whose pixels are `pixels` (bottom row first unless topDown), its
+// header's fields taken from the BmpFile.
 struct BmpFile {
     int32_t width = 4, height = 2;
     uint16_t bits = 24;
