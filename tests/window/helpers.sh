@@ -61,3 +61,26 @@ makeReferences() {
   pixelHash "$folder/frames/000140.png" >"$folder/title.hashes"
   for frame in $frames; do pixelHash "$folder/frames/$(printf %06d "$frame").png"; done >"$folder/index.hashes"
 }
+
+# The start every test of the window program shares: its arguments (the vortane program, the
+# vortane-headless program, the assets folder) in vortane, headless and assets, a work folder of its
+# own in work, removed at the end with the program the test started (its process id in pid).
+startWindowTest() {
+  local name=$1
+  vortane=$2
+  headless=$3
+  assets=$4
+  work=$(mktemp -d -t "vortane-$name-XXXXXX")
+  pid=
+  trap cleanup EXIT
+}
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+running() { kill -0 "$pid" 2>/dev/null || fail "$1: vortane ended by itself"; }
+showing() { running "$1" && windowShowsOneOf "$2"; }

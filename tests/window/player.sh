@@ -7,22 +7,7 @@
 set -u
 # shellcheck source-path=SCRIPTDIR source=helpers.sh
 . "$(dirname "$0")/helpers.sh"
-vortane=$1
-headless=$2
-assets=$3
-work=$(mktemp -d -t vortane-player-XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-running() { kill -0 "$pid" 2>/dev/null || fail "$1: vortane ended by itself"; }
-showing() { running "$1" && windowShowsOneOf "$2"; }
+startWindowTest player "$@"
 inLandscape() { running "$1" && landscapeShown; }
 # Whether standard error ($1) holds $2 lines of saved frames.
 saved() { [ "$(grep -c '^vortane: frame [0-9]* saved as ' "$1")" -ge "$2" ]; }

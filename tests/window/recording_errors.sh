@@ -6,22 +6,7 @@
 set -u
 # shellcheck source-path=SCRIPTDIR source=helpers.sh
 . "$(dirname "$0")/helpers.sh"
-vortane=$1
-headless=$2
-assets=$3
-work=$(mktemp -d -t vortane-recording-errors-XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-running() { kill -0 "$pid" 2>/dev/null || fail "$1: vortane ended by itself"; }
-showing() { running "$1" && windowShowsOneOf "$2"; }
+startWindowTest recording-errors "$@"
 covered() { running "$1" && ! windowShowsOneOf "$2"; }
 said() { running "$1" && [ -s "$2" ]; }
 cd "$work" || exit 1

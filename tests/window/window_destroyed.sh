@@ -6,22 +6,7 @@
 set -u
 # shellcheck source-path=SCRIPTDIR source=helpers.sh
 . "$(dirname "$0")/helpers.sh"
-vortane=$1
-headless=$2
-assets=$3
-work=$(mktemp -d -t vortane-destroyed-XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-running() { kill -0 "$pid" 2>/dev/null || fail "$1: vortane ended by itself"; }
-showing() { running "$1" && windowShowsOneOf "$2"; }
+startWindowTest destroyed "$@"
 cd "$work" || exit 1
 makeReferences "$headless" "$assets" "$work" || fail "vortane-headless cannot draw the title and index pages"
 

@@ -6,23 +6,9 @@
 set -u
 # shellcheck source-path=SCRIPTDIR source=helpers.sh
 . "$(dirname "$0")/helpers.sh"
-vortane=$1
-headless=$2
-assets=$3
-work=$(mktemp -d -t vortane-window-options-XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+startWindowTest window-options "$@"
 # Pixels that differ between two pictures (any format ImageMagick reads).
 differing() { compare -metric AE "$1" "$2" null: 2>&1; }
-running() { kill -0 "$pid" 2>/dev/null || fail "$1: vortane ended by itself"; }
 # Whether the screen's rectangle $2 shows the picture of pixel hash $3 while vortane runs.
 screenShows() { running "$1" && [ "$(screenHash "$2")" = "$3" ]; }
 cd "$work" || exit 1
@@ -121,7 +107,6 @@ echo "--window: named Vortane, resizable, whole scales centred on black"
 # A session: Space on the title page, a second's flight with Up and Left, F12, Esc twice.
 "$vortane" -C "$assets" --record "$work/session.keys" 2>session.err &
 pid=$!
-showing() { running "$1" && windowShowsOneOf "$2"; }
 inLandscape() { running "$1" && landscapeShown; }
 waitFor 20 showing "session" title.hashes || fail "session: no quiet title page in the window 20 s after the start"
 press space
