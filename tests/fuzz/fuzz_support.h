@@ -2,6 +2,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +11,25 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/test_support.h"
 
 namespace fuzz {
+
+// A command line from fuzz input: no bytes, no arguments; else every NUL ends one, and what follows
+// the last is one more, empty or not.
+inline std::vector<std::string> argumentsOf(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> args;
+    for (size_t start = 0; !text.empty() && start <= text.size();) {
+        const size_t end = std::min(text.find('\0', start), text.size());
+        args.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return args;
+}
 
 // Makes a fresh folder under the system's temporary folder and makes it the working directory, once
 // per process, so the readers' fixed file names ("0.htm", "7.bmp") never meet another run's files.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/headless/headless_options.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
@@ -73,14 +74,7 @@ std::vector<std::string> asArguments(const Options& o) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // No bytes, no arguments; else every NUL ends one, and what follows the last is one more.
-    std::vector<std::string> args;
-    for (size_t start = 0; !text.empty() && start <= text.size();) {
-        const size_t end = std::min(text.find('\0', start), text.size());
-        args.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> args = fuzz::argumentsOf(data, size);
     const CommandLine line = parse(args);
     switch (line.command) {
         case Command::Run: {

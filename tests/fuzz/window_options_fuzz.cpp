@@ -12,6 +12,7 @@
 
 #include "shell/bands.h"
 #include "shell/window/window_options.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
@@ -54,15 +55,7 @@ std::vector<std::string> asArguments(const WindowOptions& o) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // No bytes, no arguments; else every NUL ends one, and what follows the last is one more, empty
-    // or not.
-    std::vector<std::string> args;
-    for (size_t start = 0; !text.empty() && start <= text.size();) {
-        const size_t end = std::min(text.find('\0', start), text.size());
-        args.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> args = fuzz::argumentsOf(data, size);
     const WindowCommandLine line = parse(args);
     switch (line.command) {
         case WindowCommand::Run: {
